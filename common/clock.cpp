@@ -13,7 +13,8 @@ std::int64_t daysFromCivil(int y, int m, int d) {
     y -= m <= 2;
     const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
     const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153u * static_cast<unsigned>(m + (m > 2 ? -3 : 9)) + 2u) / 5u + static_cast<unsigned>(d) - 1u;
+    const unsigned doy =
+        (153u * static_cast<unsigned>(m + (m > 2 ? -3 : 9)) + 2u) / 5u + static_cast<unsigned>(d) - 1u;
     const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
     return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
 }
@@ -26,7 +27,9 @@ std::string LocalDate::iso() const {
     return buf;
 }
 
-std::int64_t LocalDate::dayNumber() const { return daysFromCivil(year, month, day); }
+std::int64_t LocalDate::dayNumber() const {
+    return daysFromCivil(year, month, day);
+}
 
 LocalDate LocalDate::fromDayNumber(std::int64_t z) {
     z += 719468;

@@ -22,7 +22,7 @@ struct LocalDate {
 // Wall-clock time and local dates. Everything that stamps a record or asks
 // "which day is it" goes through one of these, so tests can fix "now".
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     // Milliseconds since the Unix epoch.
     virtual std::int64_t nowMs() const = 0;
@@ -35,21 +35,22 @@ public:
 
 // The machine's clock and time zone.
 class SystemClock final : public Clock {
-public:
+  public:
     std::int64_t nowMs() const override;
     int utcOffsetMinutes(std::int64_t epochMs) const override;
 };
 
 // A clock that stands still until moved; for tests and replays.
 class FixedClock final : public Clock {
-public:
-    explicit FixedClock(std::int64_t nowMs = 0, int offsetMinutes = 0) : now_(nowMs), offset_(offsetMinutes) {}
+  public:
+    explicit FixedClock(std::int64_t nowMs = 0, int offsetMinutes = 0)
+        : now_(nowMs), offset_(offsetMinutes) {}
     std::int64_t nowMs() const override { return now_; }
     int utcOffsetMinutes(std::int64_t) const override { return offset_; }
     void set(std::int64_t nowMs) { now_ = nowMs; }
     void advance(std::int64_t ms) { now_ += ms; }
 
-private:
+  private:
     std::int64_t now_;
     int offset_;
 };

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 #include <system_error>
 
 namespace orv {
@@ -22,7 +23,8 @@ void shortestDigits(double x, std::string& digits, int& n) {
     for (char c : text.substr(0, e)) {
         if (c != '.') digits.push_back(c);
     }
-    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
     int exponent = 0;
     std::from_chars(text.data() + e + 1 + (text[e + 1] == '+' ? 1 : 0), text.data() + text.size(), exponent);
     n = exponent + 1;
@@ -56,12 +58,22 @@ std::string toFixed(double x, int digits) {
     if (std::fabs(x) >= 1e21) return jsNumber(x);
     const bool negative = x < 0;
     const double a = std::fabs(x);
-    // The exact decimal expansion of a double ends within 1100 places; print
-    // it whole so a tie is recognised exactly rather than after rounding.
+    // Twenty spare digits settle the rounding unless they read as an exact
+    // tie ("5000..."); only then is the full expansion (at most 1100 places)
+    // printed, so a tie is recognised exactly rather than after rounding.
     std::array<char, 1500> buf{};
-    auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), a, std::chars_format::fixed, 1100);
+    auto [end, ec] =
+        std::to_chars(buf.data(), buf.data() + buf.size(), a, std::chars_format::fixed, digits + 20);
     if (ec != std::errc()) return jsNumber(x);
     std::string text(buf.data(), end);
+    const std::string_view spare =
+        std::string_view(text).substr(text.find('.') + 1 + static_cast<size_t>(digits));
+    if (spare[0] == '5' && spare.find_first_not_of('0', 1) == std::string_view::npos) {
+        auto [end2, ec2] =
+            std::to_chars(buf.data(), buf.data() + buf.size(), a, std::chars_format::fixed, 1100);
+        if (ec2 != std::errc()) return jsNumber(x);
+        text.assign(buf.data(), end2);
+    }
     const size_t point = text.find('.');
     std::string intPart = text.substr(0, point);
     std::string frac = text.substr(point + 1);
@@ -70,7 +82,8 @@ std::string toFixed(double x, int digits) {
     if (next >= '5') {
         // Propagate the carry through the kept digits.
         int i = static_cast<int>(kept.size()) - 1;
-        while (i >= 0 && kept[static_cast<size_t>(i)] == '9') kept[static_cast<size_t>(i--)] = '0';
+        while (i >= 0 && kept[static_cast<size_t>(i)] == '9')
+            kept[static_cast<size_t>(i--)] = '0';
         if (i < 0) {
             kept.insert(kept.begin(), '1');
         } else {
@@ -81,7 +94,8 @@ std::string toFixed(double x, int digits) {
     std::string out = kept.substr(0, intLen);
     if (digits > 0) out += "." + kept.substr(intLen);
     bool allZero = true;
-    for (char c : kept) allZero = allZero && c == '0';
+    for (char c : kept)
+        allZero = allZero && c == '0';
     if (negative && !allZero) out.insert(out.begin(), '-');
     return out;
 }

@@ -78,7 +78,8 @@ std::string fnv1aUtf16Hex(std::string_view utf8) {
 std::size_t utf16Length(std::string_view utf8) {
     std::size_t n = 0;
     std::size_t i = 0;
-    while (i < utf8.size()) n += decodeOne(utf8, i) >= 0x10000 ? 2 : 1;
+    while (i < utf8.size())
+        n += decodeOne(utf8, i) >= 0x10000 ? 2 : 1;
     return n;
 }
 

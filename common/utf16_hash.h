@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-
 namespace orv {
 
 // UTF-16 code units of UTF-8 text; malformed bytes become U+FFFD.

@@ -13,7 +13,8 @@ TEST(JsonText, CompactKeepsMemberOrderAndWritesNumbersLikeEcmascript) {
     j["list"] = Json::array({1, 2.5, "x\"y\n"});
     j["empty"] = Json::object();
     j["nan"] = std::nan("");
-    EXPECT_EQ(toJsonText(j), R"({"zeta":1,"alpha":0.30000000000000004,"list":[1,2.5,"x\"y\n"],"empty":{},"nan":null})");
+    EXPECT_EQ(toJsonText(j),
+              R"({"zeta":1,"alpha":0.30000000000000004,"list":[1,2.5,"x\"y\n"],"empty":{},"nan":null})");
 }
 
 TEST(JsonText, IndentedFormMatchesTwoSpaceExports) {

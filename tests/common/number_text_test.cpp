@@ -30,7 +30,8 @@ TEST(JsNumber, WritesNumbersAsAnEcmascriptEngineDoes) {
         {std::numeric_limits<double>::quiet_NaN(), "NaN"},
         {std::numeric_limits<double>::infinity(), "Infinity"},
     };
-    for (const auto& c : cases) EXPECT_EQ(jsNumber(c.value), c.text) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(jsNumber(c.value), c.text) << c.text;
 }
 
 TEST(ToFixed, RoundsTheExactValueHalfAwayFromZero) {
@@ -39,11 +40,12 @@ TEST(ToFixed, RoundsTheExactValueHalfAwayFromZero) {
         int digits;
         const char* text;
     } cases[] = {
-        {99.46, 1, "99.5"},  {0.25, 1, "0.3"},     {1.005, 2, "1.00"},  // 1.005 is just below the tie
-        {2.5, 0, "3"},       {-2.5, 0, "-3"},      {-0.04, 1, "0.0"},   {9.96, 1, "10.0"},
-        {0.0, 2, "0.00"},    {13.333333, 2, "13.33"}, {36.8, 1, "36.8"}, {-1.25, 1, "-1.3"},
+        {99.46, 1, "99.5"}, {0.25, 1, "0.3"},        {1.005, 2, "1.00"},  // 1.005 is just below the tie
+        {2.5, 0, "3"},      {-2.5, 0, "-3"},         {-0.04, 1, "0.0"},  {9.96, 1, "10.0"},
+        {0.0, 2, "0.00"},   {13.333333, 2, "13.33"}, {36.8, 1, "36.8"},  {-1.25, 1, "-1.3"},
     };
-    for (const auto& c : cases) EXPECT_EQ(toFixed(c.value, c.digits), c.text) << c.value;
+    for (const auto& c : cases)
+        EXPECT_EQ(toFixed(c.value, c.digits), c.text) << c.value;
 }
 
 TEST(Rounding, TakesHalvesUpwards) {

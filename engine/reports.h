@@ -1,0 +1,80 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace orv {
+
+// Read-only reports a run computes on request for the monitor, the device
+// panel and the snapshot. Each is rebuilt from the run state on every call.
+
+// How the current potassium shows on the ECG.
+struct PotassiumEcg {
+    std::string stage;
+    double tPeak = 1;
+    bool wide = false;
+    bool sine = false;
+    bool arrest = false;
+    double uWave = 0;
+    bool ectopy = false;
+    bool torsades = false;
+    std::string note;
+};
+
+// A 12-lead reading.
+struct Ecg12Reading {
+    std::string region;
+    std::string label;
+    std::vector<std::string> elevated;
+    std::vector<std::string> reciprocal;
+    std::string note;
+};
+
+struct VentAlarms {
+    bool highPressure = false;
+    bool lowPressure = false;
+    bool apnea = false;
+    std::vector<std::string> notes;
+};
+
+struct VentState {
+    int peak = 0;  // cmH2O
+    VentAlarms alarms;
+};
+
+struct Etco2Label {
+    std::string label;
+    std::string note;
+    bool bad = false;
+};
+
+// The monitor's alarm tier (1 or 2), why it sounds and whether it is muted.
+struct AlarmState {
+    int tier = 1;
+    std::vector<std::string> reasons;
+    bool muted = false;
+};
+
+struct TempReport {
+    double value = 36.8;
+    std::string note;
+};
+
+struct PumpStatus {
+    std::string kind = "none";  // "none", "occlusion", "empty"
+    std::string note;
+};
+
+// Whether the blood-pressure cuff suits the patient; the error is only reported.
+struct NibpCheck {
+    double sbpError = 0;
+    std::string note;
+};
+
+struct Measurement {
+    int qrsMs = 90;
+    int qtMs = 400;
+    int hrFromRr = 0;
+};
+
+}  // namespace orv
