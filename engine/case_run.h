@@ -272,6 +272,14 @@ class CaseRun {
     AedVerdict aedAnalyze();
     void startPacing(double rate = 70, double mA = 60);
 
+    // --- Drugs and infusion pumps ---
+    DoseEcho giveDrug(const std::string& key);
+    void applyDrug(const std::string& key);
+    AdminStatus adminStatus(const std::string& key) const;
+    void startPump(const std::string& drug, double rate);
+    void stopPump();
+    BloodGas gasReport() const;
+
     // --- Haemorrhage ---
     void startBleeding(const std::string& site);
 

@@ -65,6 +65,25 @@ struct PumpStatus {
     std::string note;
 };
 
+// Where a drug stands against its dosing rule: may it be given now, how long
+// until it may, how much has been given and what the next dose would be.
+struct AdminStatus {
+    bool ready = true;
+    double wait = 0;   // seconds
+    double total = 0;  // amount given so far
+    double dose = 0;   // next dose amount
+};
+
+// An arterial blood gas drawn from the current state.
+struct BloodGas {
+    double pH = 7.4;
+    double pO2 = 95;
+    double pCO2 = 40;
+    double hco3 = 24;
+    double be = 0;
+    double lac = 1;
+};
+
 // Whether the blood-pressure cuff suits the patient; the error is only reported.
 struct NibpCheck {
     double sbpError = 0;
