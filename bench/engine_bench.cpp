@@ -1,0 +1,64 @@
+// One tick of a run, and one whole frame of engine work (tick, draining the
+// events, taking the snapshot), for every rhythm.
+#include "content/rhythms.h"
+#include "engine/case_run.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+
+// A run some way in, with compressions going, so that every step of the
+// tick has real work; demo difficulty keeps it from ending mid-benchmark.
+orv::CaseRun warmRun(const std::string& rhythm) {
+    orv::CaseRun run(rhythm, "demo", 1);
+    run.pads = true;
+    for (int i = 0; i < 600; ++i) {
+        if (i % 33 == 0) run.press();
+        if (i % 33 == 8) run.releaseCpr();
+        run.tick(kFrame);
+    }
+    run.events.clear();
+    return run;
+}
+
+void BM_Tick(benchmark::State& state) {
+    const std::string rhythm(orv::content::rhythms()[static_cast<size_t>(state.range(0))].key);
+    orv::CaseRun run = warmRun(rhythm);
+    int frame = 0;
+    for (auto _ : state) {
+        if (++frame % 33 == 0) run.press();
+        if (frame % 33 == 8) run.releaseCpr();
+        run.tick(kFrame);
+        run.events.clear();
+    }
+    state.SetLabel(rhythm);
+}
+
+void BM_Frame(benchmark::State& state) {
+    const std::string rhythm(orv::content::rhythms()[static_cast<size_t>(state.range(0))].key);
+    orv::CaseRun run = warmRun(rhythm);
+    int frame = 0;
+    size_t drained = 0;
+    for (auto _ : state) {
+        if (++frame % 33 == 0) run.press();
+        if (frame % 33 == 8) run.releaseCpr();
+        run.tick(kFrame);
+        while (!run.events.empty()) {
+            drained += run.events.front().type.size();
+            run.events.pop_front();
+        }
+        orv::RunSnapshot snapshot = run.snapshot();
+        benchmark::DoNotOptimize(snapshot);
+    }
+    benchmark::DoNotOptimize(drained);
+    state.SetLabel(rhythm);
+}
+
+BENCHMARK(BM_Tick)->DenseRange(0, 18);
+BENCHMARK(BM_Frame)->DenseRange(0, 18);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,125 @@
+#include "tools/orv-sim/sim_script.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace orv::sim {
+namespace {
+
+Json loadScript(const std::string& name) {
+    std::ifstream in(std::string(ORV_SIM_SCRIPTS) + "/" + name);
+    std::ostringstream text;
+    text << in.rdbuf();
+    auto j = parseJson(text.str());
+    EXPECT_TRUE(j.has_value()) << name;
+    return j.value_or(Json());
+}
+
+Json run(const Json& script) {
+    std::string error;
+    auto out = runScript(script, error);
+    EXPECT_TRUE(out.has_value()) << error;
+    return out.value_or(Json());
+}
+
+TEST(SimScript, AStandardVfRunWithoutHelpDiesOfBrainDeathNear111Seconds) {
+    const Json out = run(loadScript("vf_standard_death.json"));
+    EXPECT_EQ(out["snapshots"]["start"]["rhythm"], "VF");
+    EXPECT_EQ(out["snapshots"]["one-minute"]["rhythm"], "Asystole");
+    EXPECT_EQ(out["final"]["outcome"], "death");
+    EXPECT_NEAR(out["final"]["t"].get<double>(), 111.4, 0.05);
+    EXPECT_EQ(out["record"]["outcomeReason"], "脑死亡不可逆");
+    const Json& events = out["events"];
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.front()["msg"], "病例开始：心室颤动");
+    EXPECT_EQ(events.back()["type"], "outcome");
+    // The run ends in asystole: no ventilation counts, a missed shock does not.
+    EXPECT_EQ(out["record"]["mistakeCount"], 1);
+}
+
+TEST(SimScript, ShockThenSaveThenRestoreContinuesTheRun) {
+    const Json first = run(loadScript("vf_shock_and_save.json"));
+    EXPECT_EQ(first["snapshots"]["after-shock"]["rhythm"], "NSR");
+    EXPECT_TRUE(first["final"]["hasPulse"].get<bool>());
+    EXPECT_EQ(first["record"]["caseId"], "vf-witnessed");
+
+    Json resume = {{"record", first["record"]}, {"steps", Json::array({Json{{"tick", 10}}})}};
+    const Json second = run(resume);
+    EXPECT_NEAR(second["final"]["t"].get<double>(), first["final"]["t"].get<double>() + 10, 1e-6);
+    EXPECT_EQ(second["final"]["rhythm"], "NSR");
+    EXPECT_EQ(second["record"]["defibAttempts"], 1);
+}
+
+TEST(SimScript, ResultsOfAnsweringOpsAreReported) {
+    const Json out = run(Json::parse(R"({"rhythm":"pVT","steps":[{"op":"aedAnalyze"}]})"));
+    ASSERT_EQ(out["results"].size(), 1u);
+    EXPECT_EQ(out["results"][0]["result"]["text"], "AED：建议电击（可除颤心律）");
+}
+
+TEST(SimScript, MalformedScriptsGiveOneClearLine) {
+    const struct {
+        const char* script;
+        const char* error;
+    } cases[] = {
+        {R"([1,2])", "script: must be a JSON object"},
+        {R"({"rhythm":"Wobble"})", "script: \"rhythm\" must be a rhythm key, got \"Wobble\""},
+        {R"({"rhythm":"VF","difficulty":"hard"})", "script: unknown difficulty \"hard\""},
+        {R"({"rhythm":"VF","colour":"red"})", "script: unknown member \"colour\""},
+        {R"({"rhythm":"VF","steps":[{"op":"fly"}]})", "step 1: unknown op \"fly\""},
+        {R"({"rhythm":"VF","steps":[{"tick":1},{"op":"setEnergy","args":["high"]}]})",
+         "step 2: op \"setEnergy\": argument 1 must be a number"},
+        {R"({"rhythm":"VF","steps":[{"op":"press","args":[1]}]})",
+         "step 1: op \"press\": takes at most 0 arguments"},
+        {R"({"rhythm":"VF","steps":[{"tick":-1}]})", "step 1: time must not be negative"},
+        {R"({"rhythm":"VF","steps":[{"tick":1,"dt":0.5}]})",
+         "step 1: \"dt\" must be above 0 and at most 0.08"},
+        {R"({"rhythm":"VF","steps":[{"tick":40000}]})",
+         "step 1: the script runs longer than ten simulated hours"},
+        {R"({"rhythm":"VF","steps":[{"wait":1}]})",
+         "step 1: a step needs \"tick\", \"op\", \"snapshot\" or \"repeat\" with \"steps\""},
+        {R"({"rhythm":"VF","steps":[{"op":"setRhythm","args":["XX"]}]})",
+         "step 1: op \"setRhythm\": unknown rhythm \"XX\""},
+        {R"({"record":{"rhythm":"VF"}})", "record: 存档记录字段缺失或类型错误：scene"},
+        {R"({"record":{},"rhythm":"VF"})",
+         "script: give either \"record\" or \"rhythm\"/\"difficulty\"/\"seed\", not both"},
+        {R"({"rhythm":"VF","options":{"vitals":{"hr":"fast"}}})", "options.vitals: \"hr\" must be a number"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(runScript(Json::parse(c.script), error).has_value()) << c.script;
+        EXPECT_EQ(error, c.error) << c.script;
+    }
+}
+
+// Runs the program on a script given as text; returns the exit status and stderr.
+std::pair<int, std::string> runProgram(const std::string& scriptText) {
+    const std::string path = ::testing::TempDir() + "orv_sim_script.json";
+    std::ofstream(path) << scriptText;
+    const std::string command = std::string(ORV_SIM_PATH) + " " + path + " 2>&1 >/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string err;
+    std::array<char, 256> buf{};
+    while (fgets(buf.data(), buf.size(), pipe))
+        err += buf.data();
+    const int status = pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, err};
+}
+
+TEST(SimProgram, ExitsTwoWithOneLineOnBadInputAndZeroOnSuccess) {
+    for (const char* bad : {"{not json", R"({"rhythm":"VF","steps":[{"op":"fly"}]})", ""}) {
+        const auto [status, err] = runProgram(bad);
+        EXPECT_EQ(status, 2) << bad;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_EQ(err.rfind("orv-sim: ", 0), 0u) << err;
+    }
+    EXPECT_EQ(runProgram(R"({"rhythm":"NSR","steps":[{"tick":1}]})").first, 0);
+}
+
+}  // namespace
+}  // namespace orv::sim

@@ -1,0 +1,174 @@
+#include "tools/orv-sim/sim_ops.h"
+
+#include <functional>
+#include <map>
+
+namespace orv::sim {
+
+namespace {
+
+// The script's arguments for one call, checked as they are read.
+class Args {
+  public:
+    Args(const Json& args, std::string& error) : args_(args), error_(error) {}
+
+    std::string text(size_t i) {
+        if (i < args_.size() && args_[i].is_string()) return args_[i].get<std::string>();
+        fail(i, "a string");
+        return {};
+    }
+    double number(size_t i) {
+        if (i < args_.size() && args_[i].is_number()) return args_[i].get<double>();
+        fail(i, "a number");
+        return 0;
+    }
+    std::string text(size_t i, const std::string& fallback) { return i < args_.size() ? text(i) : fallback; }
+    double number(size_t i, double fallback) { return i < args_.size() ? number(i) : fallback; }
+    bool flag(size_t i, bool fallback) {
+        if (i >= args_.size()) return fallback;
+        if (args_[i].is_boolean()) return args_[i].get<bool>();
+        fail(i, "true or false");
+        return fallback;
+    }
+    bool ok(size_t maxCount) {
+        if (error_.empty() && args_.size() > maxCount) {
+            error_ = "takes at most " + std::to_string(maxCount) + " argument" + (maxCount == 1 ? "" : "s");
+        }
+        return error_.empty();
+    }
+
+    void reject(const std::string& why) {
+        if (error_.empty()) error_ = why;
+    }
+
+  private:
+    void fail(size_t i, const char* what) {
+        if (error_.empty()) error_ = "argument " + std::to_string(i + 1) + " must be " + what;
+    }
+    const Json& args_;
+    std::string& error_;
+};
+
+using Op = std::function<void(CaseRun&, Args&, Json&)>;
+
+// Each entry reads its arguments first and acts only when they all check.
+const std::map<std::string, Op>& ops() {
+    static const std::map<std::string, Op> table = {
+        {"press",
+         [](CaseRun& r, Args& a, Json&) {
+             if (a.ok(0)) r.press();
+         }},
+        {"releaseCpr",
+         [](CaseRun& r, Args& a, Json&) {
+             if (a.ok(0)) r.releaseCpr();
+         }},
+        {"changeCompressor",
+         [](CaseRun& r, Args& a, Json&) {
+             if (a.ok(0)) r.changeCompressor();
+         }},
+        {"setVentMode",
+         [](CaseRun& r, Args& a, Json&) {
+             const std::string mode = a.text(0);
+             if (a.ok(1)) r.setVentMode(mode);
+         }},
+        {"attachPads",
+         [](CaseRun& r, Args& a, Json&) {
+             if (a.ok(0)) r.attachPads();
+         }},
+        {"setEnergy",
+         [](CaseRun& r, Args& a, Json&) {
+             const double joules = a.number(0);
+             if (a.ok(1)) r.setEnergy(joules);
+         }},
+        {"startCharge",
+         [](CaseRun& r, Args& a, Json&) {
+             if (a.ok(0)) r.startCharge();
+         }},
+        {"cancelCharge",
+         [](CaseRun& r, Args& a, Json&) {
+             if (a.ok(0)) r.cancelCharge();
+         }},
+        {"shoutClear",
+         [](CaseRun& r, Args& a, Json&) {
+             if (a.ok(0)) r.shoutClear();
+         }},
+        {"defibrillate",
+         [](CaseRun& r, Args& a, Json&) {
+             if (a.ok(0)) r.defibrillate();
+         }},
+        {"cardiovert",
+         [](CaseRun& r, Args& a, Json&) {
+             if (a.ok(0)) r.cardiovert();
+         }},
+        {"setPadPosition",
+         [](CaseRun& r, Args& a, Json&) {
+             const std::string position = a.text(0);
+             if (a.ok(1)) r.setPadPosition(position);
+         }},
+        {"setDefibMode",
+         [](CaseRun& r, Args& a, Json&) {
+             const std::string mode = a.text(0);
+             if (a.ok(1)) r.setDefibMode(mode);
+         }},
+        {"aedAnalyze",
+         [](CaseRun& r, Args& a, Json& out) {
+             if (!a.ok(0)) return;
+             const auto verdict = r.aedAnalyze();
+             out = {{"shockable", verdict.shockable}, {"text", verdict.text}};
+         }},
+        {"startPacing",
+         [](CaseRun& r, Args& a, Json&) {
+             const double rate = a.number(0, 70);
+             const double mA = a.number(1, 60);
+             if (a.ok(2)) r.startPacing(rate, mA);
+         }},
+        {"setRhythm",
+         [](CaseRun& r, Args& a, Json&) {
+             const std::string key = a.text(0);
+             const bool announce = a.flag(1, false);
+             if (!a.ok(2)) return;
+             if (!content::findRhythm(key)) return a.reject("unknown rhythm \"" + key + "\"");
+             r.setRhythm(key, announce);
+         }},
+        {"addNote",
+         [](CaseRun& r, Args& a, Json&) {
+             const std::string text = a.text(0);
+             const std::string kind = a.text(1, "info");
+             if (kind != "info" && kind != "ok" && kind != "warn" && kind != "danger") {
+                 return a.reject("level must be info, ok, warn or danger");
+             }
+             if (a.ok(2)) r.addNote(text, kind);
+         }},
+        {"abandon",
+         [](CaseRun& r, Args& a, Json&) {
+             if (a.ok(0)) r.abandon();
+         }},
+        {"markFrame",
+         [](CaseRun& r, Args& a, Json&) {
+             if (a.ok(0)) r.markFrame();
+         }},
+    };
+    return table;
+}
+
+}  // namespace
+
+bool callOp(CaseRun& run, const std::string& name, const Json& args, Json& result, std::string& error) {
+    const auto& table = ops();
+    auto it = table.find(name);
+    if (it == table.end()) {
+        error = "unknown op \"" + name + "\"";
+        return false;
+    }
+    static const Json kNoArgs = Json::array();
+    std::string argError;
+    Args reader(args.is_null() ? kNoArgs : args, argError);
+    it->second(run, reader, result);
+    if (!argError.empty()) {
+        error = "op \"" + name + "\": " + argError;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace orv::sim
