@@ -74,14 +74,15 @@ struct AdminStatus {
     double dose = 0;   // next dose amount
 };
 
-// An arterial blood gas drawn from the current state.
+// An arterial blood gas drawn from the current state, each value rounded as
+// the gas sheet shows it.
 struct BloodGas {
-    double pH = 7.4;
-    double pO2 = 95;
-    double pCO2 = 40;
-    double hco3 = 24;
-    double be = 0;
-    double lac = 1;
+    double pH = 7.4;   // two decimals
+    double pO2 = 95;   // mmHg, whole
+    double pCO2 = 40;  // mmHg, whole
+    double hco3 = 24;  // mmol/L, one decimal
+    double be = 0;     // mmol/L, whole
+    double lac = 1;    // mmol/L, one decimal
 };
 
 // Whether the blood-pressure cuff suits the patient; the error is only reported.

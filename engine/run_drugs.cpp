@@ -1,20 +1,53 @@
 #include "engine/case_run.h"
 
+#include "common/rounding.h"
+#include "content/drug_rules.h"
+#include "engine/bounded.h"
+#include "engine/drug_effects.h"
+
 #include <cmath>
 
 namespace orv {
 
 namespace {
 
-double mapValue(const std::map<std::string, double>& m, const std::string& key) {
-    auto it = m.find(key);
-    return it == m.end() ? 0 : it->second;
+// Fraction of a dose's peak effect h seconds after it was given: nothing
+// before onset, a linear rise to the peak, then exponential decay.
+double doseShape(double h, const content::DrugKinetics& k, double halfLife) {
+    if (h < k.onsetSec) return 0;
+    if (h < k.peakSec) return (h - k.onsetSec) / std::max(0.1, k.peakSec - k.onsetSec);
+    return std::pow(0.5, (h - k.peakSec) / halfLife);
+}
+
+// Advances the kinetics clock, drops doses that no longer matter and
+// recomputes each drug's concentration. `m` stretches every half-life.
+void advanceKinetics(PkState& pk, double dt, double m) {
+    pk.now += dt;
+    for (auto it = pk.doses.begin(); it != pk.doses.end();) {
+        const content::DrugKinetics* k = content::findKinetics(it->first);
+        if (!k) {
+            ++it;
+            continue;
+        }
+        const double halfLife = k->halfLifeSec * m;
+        std::vector<PkDose>& list = it->second;
+        std::erase_if(list, [&](const PkDose& d) { return pk.now - d.at >= 6 * halfLife + k->onsetSec; });
+        double c = 0;
+        for (const PkDose& d : list)
+            c += d.amount / std::max(0.01, k->ref) * doseShape(pk.now - d.at, *k, halfLife);
+        if (c > 0.02) {
+            pk.conc[it->first] = std::min(1.8, c);
+        } else {
+            pk.conc.erase(it->first);
+        }
+        it = list.empty() ? pk.doses.erase(it) : std::next(it);
+    }
 }
 
 }  // namespace
 
 void CaseRun::tickPharm(double dt) {
-    pk.now += dt;
+    advanceKinetics(pk, dt, content::halfLifeAgeMultiplier(age) * content::halfLifeTempMultiplier(temp));
     const bool pulse = hasPulse();
     if (pulse) {
         vfDown = 0;
@@ -36,17 +69,32 @@ void CaseRun::tickPharm(double dt) {
     if (highO2Seconds < 180) oxygenToxic = false;
 }
 
-// Drug effects that act over time arrive with the drug catalogue.
-void CaseRun::tickDrugEffects(double) {}
+void CaseRun::tickDrugEffects(double dt) {
+    if (pumpOn) {
+        const double ug = pumpUgPerKgMin;
+        const bool norepi = pumpDrug == "norepi";
+        const double strength = norepi ? 10 * clampTo(ug / 0.05, 0, 4) : 8 * clampTo(ug / 5, 0, 4);
+        raiseBy(sbp, 0.18 * strength * dt, 168);
+        if (norepi && ug > 0.15) lowerBy(hr, 1.6 * dt, 32);
+        if (!norepi && ug > 10 && rng.chance(0.008 * dt)) {
+            setRhythm("VT", true);
+            note("多巴胺高剂量诱发室性心律失常（VT）", "danger");
+        }
+    }
+    // The heart rate climbs back once esmolol wears off.
+    if (esmololBaseHr > 0 && drugs::concentration(pk, "esmolol") < 0.12) {
+        raiseBy(hr, 4 * dt, esmololBaseHr);
+        if (hr >= esmololBaseHr - 1) esmololBaseHr = 0;
+    }
+}
 
 double CaseRun::epiReadyIn() const {
-    auto it = pk.last.find("epi");
-    if (it == pk.last.end()) return 0;
-    return std::max(0.0, std::ceil(18 - (t - it->second)));
+    return adminStatus("epi").wait;
 }
 
 double CaseRun::atropineTotal() const {
-    return mapValue(pk.total, "atropine");
+    auto it = pk.total.find("atropine");
+    return it == pk.total.end() ? 0 : it->second;
 }
 
 }  // namespace orv
