@@ -62,6 +62,15 @@ TEST(SimScript, ResultsOfAnsweringOpsAreReported) {
     EXPECT_EQ(out["results"][0]["result"]["text"], "AED：建议电击（可除颤心律）");
 }
 
+TEST(SimScript, DrugOrdersAnswerWithTheirEcho) {
+    const Json out = run(Json::parse(R"({"rhythm":"VF","steps":[{"op":"giveDrug","args":["epi"]},
+        {"op":"startPump","args":["dopamine",5]},{"op":"adminStatus","args":["epi"]}]})"));
+    ASSERT_EQ(out["results"].size(), 2u);
+    EXPECT_EQ(out["results"][0]["result"]["ok"], false) << "no line yet";
+    EXPECT_EQ(out["results"][0]["result"]["msg"], "没有通路，无法给药（先建 IV 或 IO）");
+    EXPECT_EQ(out["results"][1]["op"], "adminStatus");
+}
+
 TEST(SimScript, MalformedScriptsGiveOneClearLine) {
     const struct {
         const char* script;

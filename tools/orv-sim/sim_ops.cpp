@@ -139,6 +139,30 @@ const std::map<std::string, Op>& ops() {
              }
              if (a.ok(2)) r.addNote(text, kind);
          }},
+        {"giveDrug",
+         [](CaseRun& r, Args& a, Json& out) {
+             const std::string key = a.text(0);
+             if (!a.ok(1)) return;
+             const DoseEcho echo = r.giveDrug(key);
+             out = {{"key", echo.key}, {"ok", echo.ok}, {"msg", echo.msg}};
+         }},
+        {"adminStatus",
+         [](CaseRun& r, Args& a, Json& out) {
+             const std::string key = a.text(0);
+             if (!a.ok(1)) return;
+             const AdminStatus s = r.adminStatus(key);
+             out = {{"ready", s.ready}, {"wait", s.wait}, {"total", s.total}, {"dose", s.dose}};
+         }},
+        {"startPump",
+         [](CaseRun& r, Args& a, Json&) {
+             const std::string drug = a.text(0);
+             const double rate = a.number(1);
+             if (a.ok(2)) r.startPump(drug, rate);
+         }},
+        {"stopPump",
+         [](CaseRun& r, Args& a, Json&) {
+             if (a.ok(0)) r.stopPump();
+         }},
         {"abandon",
          [](CaseRun& r, Args& a, Json&) {
              if (a.ok(0)) r.abandon();
