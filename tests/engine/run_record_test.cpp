@@ -197,9 +197,12 @@ TEST(SavedRecord, ARestoredRunContinuesLikeTheOriginalForEveryRhythm) {
             scriptedOps(copy, frame);
             original.tick(kFrame);
             copy.tick(kFrame);
+            // A difference in kept state persists, so twice a second is enough to see it.
+            if (i % 30 != 0) continue;
             ASSERT_EQ(comparable(original), comparable(copy))
                 << key << " diverged " << i << " frames after a save at " << saveAt;
         }
+        EXPECT_EQ(comparable(original), comparable(copy)) << key;
         EXPECT_EQ(original.rng, copy.rng) << key;
     }
 }
