@@ -1,0 +1,201 @@
+#pragma once
+
+#include "engine/case_run.h"
+#include "engine/run_snapshot.h"
+#include "ui/frame_clock.h"
+#include "ui/shell_services.h"
+#include "ui/shell_state.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace orv {
+class Clock;
+}
+namespace orv::storage {
+class KeyValueStore;
+}
+
+namespace orv::ui {
+
+// The monitor display as the shell drives it; the game screen binds these to
+// its monitor panel. Empty hooks do nothing.
+struct MonitorHooks {
+    std::function<void(double dt, const RunSnapshot& snapshot)> frame;
+    std::function<void()> press;
+    std::function<void()> shock;
+    std::function<void()> reset;
+    std::function<void(bool reducedMotion, bool colorBlind)> displayModes;
+};
+
+// The application's top-level controller: which screen is shown, which
+// overlay is open, the one toast, the current run and its snapshot, every
+// start of a run, and the main loop that advances the run once per frame and
+// forwards its events to sound, toasts and dialogs. Screens and overlays read
+// it and call its operations; they hold no run state of their own.
+class AppShell : public QObject {
+    Q_OBJECT
+
+  public:
+    struct Deps {
+        FrameClock& frames;
+        const Clock& wall;
+        storage::KeyValueStore& store;
+        ShellServices services;
+    };
+
+    explicit AppShell(Deps deps, QObject* parent = nullptr);
+    ~AppShell() override;
+
+    // The start-up steps, once: settings, due cards, mastery, slots, page
+    // marks, theme, sound unlock and state poll, handlers, main loop.
+    void start();
+    bool started() const { return started_; }
+
+    const ShellState& state() const { return state_; }
+    CaseRun& run() { return *run_; }
+    const CaseRun& run() const { return *run_; }
+    const std::shared_ptr<CaseRun>& runHandle() const { return run_; }
+    // The last run that reached an outcome, or null.
+    const std::shared_ptr<CaseRun>& lastRun() const { return lastRun_; }
+    const RunSnapshot& snap() const { return snap_; }
+    FrameClock& frames() { return frames_; }
+
+    // --- Starting runs ---
+    void startFree(const std::string& rhythmKey, const std::string& difficulty, bool tutorial = false);
+
+    // --- Screens ---
+    // Moves between the menu screens ("menu", "pick", "cases", "stats");
+    // "pick" also clears the selected case. Runs are entered by the starts.
+    void showScreen(const std::string& key);
+    // The top bar's "✕": closes every overlay and returns to the menu; the
+    // run stays current but nothing is recorded.
+    void leaveRun();
+    void setDifficulty(const std::string& difficulty);
+    void setRhythmKey(const std::string& rhythmKey);
+
+    // --- Acting on the run ---
+    // What every control does: nothing off the game screen; otherwise the
+    // action, then drainEvents() and a fresh snapshot.
+    void act(const std::function<void(CaseRun&)>& action);
+    void drainEvents();
+    void refreshSnapshot();
+    void setEnergy(double joules);
+
+    // --- Overlays ---
+    void openOverlay(const std::string& key);
+    void closeOverlay(const std::string& key);
+    // Closes the first open overlay in the priority order; false when none was open.
+    bool closeTopOverlay();
+    void closeAllOverlays();
+    // The open overlay's key, or empty.
+    const std::string& overlay() const { return overlay_; }
+    void openTerm(const std::string& termKey);
+
+    // --- Feedback ---
+    void toast(const std::string& msg, const std::string& kind = "info", double ms = 0);
+    void announce(const std::string& text, bool force = false);
+    void speak(const std::string& text, bool force = false);
+    void log(const std::string& level, const std::string& category, const std::string& message,
+             Json context = Json::object());
+    // When the shock flash ends, on the frame clock; nothing while none shows.
+    std::optional<double> shockFlashUntil() const { return flashUntil_; }
+
+    // --- Settings and page marks ---
+    void setSoundSettings(const SoundSettings& settings);
+    void setA11yFlags(const A11yFlags& flags);
+    // Page-wide marks the style sheet selects on ("alarm-tier2", "a11y-large", ...).
+    const std::set<std::string>& pageMarks() const { return marks_; }
+
+    // --- Window and monitor ---
+    void setWindowVisible(bool visible);
+    bool windowVisible() const { return visible_; }
+    void setMonitorHooks(MonitorHooks hooks);
+    // The window changed size: the tutorial highlight follows its target.
+    void windowResized();
+
+    // One pass of the main loop; the frame clock calls it once per refresh.
+    void frame(double nowMs);
+
+  signals:
+    void screenChanged(const QString& key, const QString& previous);
+    void overlayChanged(const QString& key);  // empty when none is open
+    void toastChanged();
+    void announcementChanged(const QString& text);
+    void lastLogLineChanged(const QString& text);
+    void snapshotRefreshed();
+    void runStarted();
+    void pageMarkChanged(const QString& mark, bool on);
+    void shockFlashChanged(bool on);
+    void audioStateChanged();
+    // A frame of the main loop has run (after its steps).
+    void frameDone();
+
+  private:
+    // One-shot timer on the frame clock, released with the shell.
+    TimerId after(double ms, std::function<void()> action);
+    void cancel(TimerId& id);
+    void requestNextFrame();
+
+    void setScreen(const std::string& key);
+    void beginRun(std::shared_ptr<CaseRun> run, bool newRun, bool tutorial, bool unlockAudio);
+    void handleEvent(const RunEvent& event);
+    void handleOutcome(const RunEvent& event);
+    void gameFrame(double dt, double now);
+    void idleFrame();
+    void alarmStep(double now);
+    void ambienceStep(double now);
+    void autosaveStep(double now);
+    void controllerStep(double now);
+    void broadcastStep(double now);
+    void pollAudioState();
+    void beat();
+    void showShockFlash();
+    void setMark(const std::string& mark, bool on);
+    void sound(SoundCue cue, double arg = 0);
+    std::int64_t epochMs() const;
+    std::string rhythmName(const std::string& key) const;
+
+    FrameClock& frames_;
+    const Clock& wall_;
+    storage::KeyValueStore& store_;
+    ShellServices services_;
+    MonitorHooks monitor_;
+
+    ShellState state_;
+    std::shared_ptr<CaseRun> run_;
+    std::shared_ptr<CaseRun> lastRun_;
+    RunSnapshot snap_;
+    std::string overlay_;
+    std::set<std::string> marks_;
+
+    bool started_ = false;
+    bool visible_ = true;
+    std::set<TimerId> timers_;
+    TimerId toastTimer_ = 0;
+    TimerId flashTimer_ = 0;
+    std::optional<double> flashUntil_;
+
+    // Frame stamps, on the frame clock.
+    double prevFrameAt_ = 0;
+    double lastAutosaveAt_ = 0;
+    double lastPollAt_ = 0;
+    double lastBroadcastAt_ = 0;
+    double lastToolsAt_ = 0;
+    double lastVibrateAt_ = -1e12;
+    double lastAlarmSpeechAt_ = -1e12;
+    double lastBreathAt_ = -1e12;
+    double lastSpeechAt_ = -1e12;
+    double lastAnnounceAt_ = -1e12;
+    double hiddenAt_ = 0;
+    std::string prevRhythmName_;
+    bool prevSounding_ = false;
+};
+
+}  // namespace orv::ui
