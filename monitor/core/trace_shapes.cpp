@@ -1,22 +1,17 @@
 #include "monitor/core/trace_shapes.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <numbers>
 
 #include "common/rounding.h"
+#include "content/rhythms.h"
 
 namespace orv::monitor {
 
 namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
-
-// Perfusing rhythms, then the pulseless ones that still show complexes.
-constexpr std::array<std::string_view, 17> kOrganisedRhythms = {
-    "NSR",   "STachy", "SBrady",    "SVT",    "VT",        "AFib", "AFlutter", "Anaphylaxis", "HyperK",
-    "HypoK", "MI",     "HeartFail", "Pneumo", "Tamponade", "pVT",  "VFlutter", "PEA"};
 
 }  // namespace
 
@@ -25,7 +20,10 @@ double gauss(double x, double sigma) {
 }
 
 bool hasOrganisedComplexes(std::string_view rhythm) {
-    return std::find(kOrganisedRhythms.begin(), kOrganisedRhythms.end(), rhythm) != kOrganisedRhythms.end();
+    // Pulseless rhythms that still show ventricular complexes on the monitor.
+    if (rhythm == "pVT" || rhythm == "VFlutter" || rhythm == "PEA") return true;
+    const content::RhythmInfo* info = content::findRhythm(rhythm);
+    return info != nullptr && info->pulsatile;
 }
 
 QrsForm qrsFormFor(std::string_view rhythm, const EcgShape& shape) {
