@@ -83,9 +83,11 @@ QRegion MonitorArea::glowRegion() const {
 }
 
 void MonitorArea::setPulsePhase(double phase) {
-    phase_ = phase;
     TracePanel* ecg = panel(TraceChannel::Ecg);
     ecg->setPulsePhase(phase);
+    const double step = pulseStep(phase);
+    if (step == phase_ && ecg->alarmOn() == glowing_) return;
+    phase_ = step;
     // One more repaint after the alarm ends clears the glow.
     if (ecg->alarmOn() || glowing_) update(glowRegion());
     glowing_ = ecg->alarmOn();
@@ -101,7 +103,7 @@ void MonitorArea::paintEvent(QPaintEvent*) {
     // Concentric rings fading outwards: a 12 px red glow around the panel.
     for (int i = 1; i <= kGlowWidth; ++i) {
         const double fade = 1.0 - static_cast<double>(i - 1) / kGlowWidth;
-        p.setPen(QPen(palette::withAlpha(palette::kBad, 0.22 * strength * fade * fade), 1));
+        p.setPen(QPen(palette::withAlpha(palette::kBad, 0.45 * strength * fade * fade), 1));
         p.drawRoundedRect(ecg.adjusted(-i + 0.5, -i + 0.5, i - 0.5, i - 0.5), kPanelRadius + i,
                           kPanelRadius + i);
     }

@@ -31,6 +31,10 @@ void paintHeadRule(QPainter& painter, const QRectF& panel, double y) {
     painter.fillRect(QRectF(panel.left() + 1, y - 1, panel.width() - 2, 1), QColor(255, 255, 255, 13));
 }
 
+double pulseStep(double phase) {
+    return std::floor(phase * kPulseSteps) / kPulseSteps;
+}
+
 double pulseAt(double phase) {
     return 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * phase);
 }

@@ -25,4 +25,10 @@ void paintHeadRule(QPainter& painter, const QRectF& panel, double y);
 // A pulse over one cycle: 0 at the start and end of the cycle, 1 at mid-cycle.
 double pulseAt(double phase);
 
+// The one-second alarm pulses and blinks move in this many steps a second:
+// smooth to the eye, and a repaint only when a step is taken.
+inline constexpr int kPulseSteps = 12;
+// The phase (0..1) held at the start of its step.
+double pulseStep(double phase);
+
 }  // namespace orv::monitor

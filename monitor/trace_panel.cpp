@@ -104,7 +104,9 @@ void TracePanel::setAlarm(bool on, const QString& tag) {
 }
 
 void TracePanel::setPulsePhase(double phase) {
-    phase_ = phase;
+    const double step = pulseStep(phase);
+    if (step == phase_) return;
+    phase_ = step;
     if (alarmOn_) updateFrame();
 }
 

@@ -5,6 +5,10 @@
 #include <cmath>
 #include <numbers>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace orv::monitor {
 
 namespace {
@@ -191,7 +195,24 @@ void TraceRaster::drawLine(int c, std::uint32_t* layer, std::ptrdiff_t stride) {
         const float length2 = dx * dx + dy * dy;
         const float inverse = length2 > 1e-12f ? 1.0f / length2 : 0.0f;
         const float qx = cx - s.x0;
-        for (int y = ya; y <= yb; ++y) {
+        int y = ya;
+#if defined(__SSE2__)
+        // Four rows at a time: the same arithmetic as the loop below.
+        const __m128 vqx = _mm_set1_ps(qx), vdx = _mm_set1_ps(dx), vdy = _mm_set1_ps(dy);
+        const __m128 vinverse = _mm_set1_ps(inverse), zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
+        const __m128 along = _mm_set1_ps(qx * dx);
+        __m128 vqy = _mm_add_ps(_mm_set1_ps(static_cast<float>(ya) + 0.5f - s.y0), _mm_setr_ps(0, 1, 2, 3));
+        const __m128 four = _mm_set1_ps(4.0f);
+        for (; y + 3 <= yb; y += 4, vqy = _mm_add_ps(vqy, four)) {
+            __m128 t = _mm_mul_ps(_mm_add_ps(along, _mm_mul_ps(vqy, vdy)), vinverse);
+            t = _mm_min_ps(_mm_max_ps(t, zero), one);
+            const __m128 ex = _mm_sub_ps(vqx, _mm_mul_ps(t, vdx));
+            const __m128 ey = _mm_sub_ps(vqy, _mm_mul_ps(t, vdy));
+            const __m128 d2 = _mm_add_ps(_mm_mul_ps(ex, ex), _mm_mul_ps(ey, ey));
+            _mm_storeu_ps(distance + y, _mm_min_ps(_mm_loadu_ps(distance + y), d2));
+        }
+#endif
+        for (; y <= yb; ++y) {
             const float qy = static_cast<float>(y) + 0.5f - s.y0;
             float t = (qx * dx + qy * dy) * inverse;
             t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
@@ -209,16 +230,24 @@ void TraceRaster::drawLine(int c, std::uint32_t* layer, std::ptrdiff_t stride) {
     const float perCell = 1.0f / (255.0f * static_cast<float>(cell_ * cell_));
     int lo = INT_MAX, hi = -1;
     std::uint32_t* pixel = layer + static_cast<std::ptrdiff_t>(y0) * stride + c;
+    // The cell row of y, stepped along rather than divided for every pixel.
+    int cellRow = y0 / cell_;
+    int inCell = y0 - cellRow * cell_;
     for (int y = y0; y <= y1; ++y, pixel += stride) {
         const float d2 = distance[y];
         distance[y] = kFar;
-        if (!(d2 < 1e29f)) continue;
-        const std::uint32_t a = lineOpacity_[std::min(last, static_cast<std::size_t>(d2 * toIndex))];
-        if (a == 0) continue;
-        *pixel = source_[a];
-        lo = std::min(lo, y);
-        hi = y;
-        if (cells != nullptr) cells[y / cell_] += static_cast<float>(a) * perCell;
+        const std::uint32_t a =
+            d2 < 1e29f ? lineOpacity_[std::min(last, static_cast<std::size_t>(d2 * toIndex))] : 0u;
+        if (a != 0) {
+            *pixel = source_[a];
+            lo = std::min(lo, y);
+            hi = y;
+            if (cells != nullptr) cells[cellRow] += static_cast<float>(a) * perCell;
+        }
+        if (++inCell == cell_) {
+            inCell = 0;
+            ++cellRow;
+        }
     }
     if (hi < 0) return;
     touchedTop_ = std::min(touchedTop_, lo);

@@ -19,6 +19,26 @@ constexpr double kGlowSigma = kTraceGlowWidth / 2.0;
 constexpr double kGlowStrength = 0.38;
 
 constexpr QImage::Format kFormat = QImage::Format_ARGB32_Premultiplied;
+// The grid covers every pixel: an opaque format lets it be copied rather than blended.
+constexpr QImage::Format kGridFormat = QImage::Format_RGB32;
+
+// Blends are drawn in strips of a few dozen rows: Qt spreads larger ones
+// over its thread pool, and for surfaces this size handing the work over
+// costs more than it saves.
+constexpr double kStripDevicePixels = 64;
+
+// Draws `source` of `image` into `target` in strips.
+void drawInStrips(QPainter& painter, const QRectF& target, const QImage& image, const QRectF& source,
+                  double ratio) {
+    const double strip = kStripDevicePixels / ratio;
+    for (double y = target.top(); y < target.bottom(); y += strip) {
+        painter.save();
+        painter.setClipRect(QRectF(target.left(), y, target.width(), std::min(strip, target.bottom() - y)),
+                            Qt::IntersectClip);
+        painter.drawImage(target, image, source);
+        painter.restore();
+    }
+}
 
 }  // namespace
 
@@ -39,7 +59,7 @@ void TraceRenderer::rebuildGrid() {
     const TraceStyle& style = traceStyle(channel_);
     const QSize backing(static_cast<int>(std::floor(size_.width() * ratio_)),
                         static_cast<int>(std::floor(size_.height() * ratio_)));
-    grid_ = QImage(backing, kFormat);
+    grid_ = QImage(backing, kGridFormat);
     grid_.setDevicePixelRatio(ratio_);
     grid_.fill(palette::fromRgba(style.background));
     QPainter p(&grid_);
@@ -101,7 +121,7 @@ void TraceRenderer::fillPoints(const SampleChannel& samples, bool reduced) {
 
 void TraceRenderer::paint(QPainter& painter, const SampleChannel& samples, const TraceDrawMode& mode) {
     if (grid_.isNull()) return;
-    painter.drawImage(QPointF(0, 0), grid_);
+    drawInStrips(painter, QRectF(QPointF(0, 0), size_), grid_, grid_.rect(), ratio_);
     if (!mode.pads || samples.size() < 2) return;
 
     if (layer_.size() != grid_.size()) {
@@ -131,8 +151,8 @@ void TraceRenderer::paint(QPainter& painter, const SampleChannel& samples, const
                                 source.width() * unit, source.height() * unit);
             painter.save();
             painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-            painter.setClipRect(QRectF(QPointF(0, 0), size_));
-            painter.drawImage(target, glow_, source);
+            painter.setClipRect(QRectF(QPointF(0, 0), size_), Qt::IntersectClip);
+            drawInStrips(painter, target, glow_, source, ratio_);
             painter.restore();
             for (int y = source.top(); y <= source.bottom(); ++y) {
                 auto* line = reinterpret_cast<std::uint32_t*>(glow_.scanLine(y));
@@ -143,7 +163,8 @@ void TraceRenderer::paint(QPainter& painter, const SampleChannel& samples, const
     if (!rows.empty()) {
         // Only the rows holding the line are blended, then cleared for the next frame.
         const QRect band(0, rows.top, layer_.width(), rows.bottom - rows.top + 1);
-        painter.drawImage(QRectF(0, rows.top / ratio_, size_.width(), band.height() / ratio_), layer_, band);
+        drawInStrips(painter, QRectF(0, rows.top / ratio_, size_.width(), band.height() / ratio_), layer_,
+                     band, ratio_);
         for (int y = rows.top; y <= rows.bottom; ++y)
             std::memset(layer_.scanLine(y), 0, static_cast<std::size_t>(layer_.bytesPerLine()));
     }
@@ -151,8 +172,13 @@ void TraceRenderer::paint(QPainter& painter, const SampleChannel& samples, const
     // Write head: a faint vertical line at the newest sample.
     const double w = size_.width();
     const double headX = static_cast<double>(samples.size() - 1) / static_cast<double>(kTraceSlots - 1) * w;
-    painter.fillRect(QRectF(std::min(headX, w - kWriteHeadWidth), 0, kWriteHeadWidth, size_.height()),
-                     palette::fromRgba(kWriteHeadColour));
+    const QColor head = palette::fromRgba(kWriteHeadColour);
+    const double strip = kStripDevicePixels / ratio_;
+    for (double y = 0; y < size_.height(); y += strip) {
+        painter.fillRect(QRectF(std::min(headX, w - kWriteHeadWidth), y, kWriteHeadWidth,
+                                std::min(strip, size_.height() - y)),
+                         head);
+    }
 }
 
 void TraceRenderer::render(QImage& target, const SampleChannel& samples, const TraceDrawMode& mode) {

@@ -90,7 +90,9 @@ void VitalTile::setReading(const VitalReading& reading) {
 }
 
 void VitalTile::setPulsePhase(double phase) {
-    phase_ = phase;
+    const double step = pulseStep(phase);
+    if (step == phase_) return;
+    phase_ = step;
     if (reading_.mark != VitalMark::None) update(valueBox().toAlignedRect());
 }
 

@@ -400,17 +400,18 @@ class MonitorPanelTest : public QObject {
     void markedValuesBlinkOncePerSecond() {
         RunSnapshot s = sinus();
         s.spo2 = 85;
-        show(s);  // the blink clock now stands at one frame
         VitalTile* spo2 = tile(VitalKey::Spo2);
         VitalTile* hr = tile(VitalKey::Hr);
-        const int halfSecond = 29;  // frames to the middle of the cycle
-        for (int i = 0; i < halfSecond; ++i)
+        double low = 1, high = 0;
+        for (int i = 0; i < 60; ++i) {
             show(s);
-        QVERIFY(std::abs(spo2->valueOpacity() - 0.6) < 0.01);
-        QCOMPARE(hr->valueOpacity(), 1.0);
-        for (int i = 0; i < 30; ++i)
-            show(s);
-        QVERIFY(spo2->valueOpacity() > 0.99);
+            low = std::min(low, spo2->valueOpacity());
+            high = std::max(high, spo2->valueOpacity());
+            QCOMPARE(hr->valueOpacity(), 1.0);
+        }
+        // Down to 0.6 at mid-cycle, back to full once a second.
+        QVERIFY2(std::abs(low - 0.6) < 0.01, qPrintable(QString::number(low)));
+        QCOMPARE(high, 1.0);
     }
 
     void ecgBorderPulsesWithTheAlarm() {
