@@ -285,6 +285,15 @@ void AppShell::setEnergy(double joules) {
     run_->setEnergy(joules);
 }
 
+DoseEcho AppShell::giveDrugFromPanel(const std::string& key) {
+    DoseEcho echo;
+    if (state_.screen != "game") return echo;
+    // Set before the action, so the refreshed screens already see the mark.
+    if (key == "epi") state_.panelFlags["epi"] = true;
+    act([&echo, &key](CaseRun& run) { echo = run.giveDrug(key); });
+    return echo;
+}
+
 // --- Overlays ---
 
 void AppShell::openOverlay(const std::string& key) {
@@ -320,6 +329,12 @@ void AppShell::closeAllOverlays() {
 void AppShell::openTerm(const std::string& termKey) {
     state_.termKey = termKey;
     openOverlay("term");
+}
+
+void AppShell::openTimeline(std::shared_ptr<CaseRun> run, std::string title) {
+    timelineRun_ = std::move(run);
+    timelineTitle_ = std::move(title);
+    openOverlay("timeline");
 }
 
 // --- Feedback ---
@@ -391,6 +406,11 @@ void AppShell::setMonitorHooks(MonitorHooks hooks) {
 }
 
 // --- Helpers ---
+
+const ProgressSource& AppShell::progress() const {
+    static const ProgressSource kNothingKnown;
+    return services_.progress ? *services_.progress : kNothingKnown;
+}
 
 void AppShell::sound(SoundCue cue, double arg) {
     if (services_.sound) services_.sound(cue, arg);

@@ -66,6 +66,11 @@ class AppShell : public QObject {
     const std::shared_ptr<CaseRun>& lastRun() const { return lastRun_; }
     const RunSnapshot& snap() const { return snap_; }
     FrameClock& frames() { return frames_; }
+    const ShellServices& services() const { return services_; }
+    // The learner's record for the screens; empty answers when no part provides it.
+    const ProgressSource& progress() const;
+    storage::KeyValueStore& store() { return store_; }
+    const Clock& wall() const { return wall_; }
 
     // --- Starting runs ---
     void startFree(const std::string& rhythmKey, const std::string& difficulty, bool tutorial = false);
@@ -87,6 +92,10 @@ class AppShell : public QObject {
     void drainEvents();
     void refreshSnapshot();
     void setEnergy(double joules);
+    // The drug panel's way of giving a drug: like every control, then for
+    // adrenaline the checklist mark `epi`, whatever the run answered. Other
+    // ways of giving a drug (shortcuts, controller) leave the mark alone.
+    DoseEcho giveDrugFromPanel(const std::string& key);
 
     // --- Overlays ---
     void openOverlay(const std::string& key);
@@ -97,6 +106,10 @@ class AppShell : public QObject {
     // The open overlay's key, or empty.
     const std::string& overlay() const { return overlay_; }
     void openTerm(const std::string& termKey);
+    // The timeline replay of `run` under `title`; the overlay reads both.
+    void openTimeline(std::shared_ptr<CaseRun> run, std::string title);
+    const std::shared_ptr<CaseRun>& timelineRun() const { return timelineRun_; }
+    const std::string& timelineTitle() const { return timelineTitle_; }
 
     // --- Feedback ---
     void toast(const std::string& msg, const std::string& kind = "info", double ms = 0);
@@ -171,6 +184,8 @@ class AppShell : public QObject {
     ShellState state_;
     std::shared_ptr<CaseRun> run_;
     std::shared_ptr<CaseRun> lastRun_;
+    std::shared_ptr<CaseRun> timelineRun_;
+    std::string timelineTitle_;
     RunSnapshot snap_;
     std::string overlay_;
     std::set<std::string> marks_;

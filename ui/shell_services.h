@@ -1,10 +1,13 @@
 #pragma once
 
 #include "common/json.h"
+#include "ui/progress_source.h"
+#include "ui/run_modes.h"
 #include "ui/shell_state.h"
 #include "ui/sound_settings.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -73,6 +76,8 @@ struct ShellServices {
     std::function<void(SoundCue, double)> sound;
     std::function<void(const SoundSettings&)> applySoundSettings;
     std::function<AudioStatus()> audioStatus;
+    // The top bar's sound button: mute, or unmute and try to resume a suspended output.
+    std::function<void(bool muted)> setAudioMuted;
     // Vibration pattern in ms (on, off, on, ...).
     std::function<void(const std::vector<int>&)> vibrate;
     // Speech engine: cancel what is being said, then say `text` (zh-CN, rate 1.05).
@@ -113,6 +118,11 @@ struct ShellServices {
     // first-run hint is shown at every start.
     std::function<void(AppShell&, QWidget* root)> installShortcuts;
     std::function<void()> showShortcutHint;
+
+    // Run modes and saving, for the screens' buttons.
+    RunModes modes;
+    // The learner's record as the screens read it; none answers "not known".
+    std::shared_ptr<const ProgressSource> progress;
 };
 
 }  // namespace orv::ui
