@@ -39,11 +39,18 @@ void ToastView::refresh() {
 void ToastView::place() {
     const QWidget* area = parentWidget();
     if (!area) return;
-    const int width = std::min(560, std::max(200, area->width() - 48));
+    // Centred 56 px from the top, as wide as its text needs and at most 70 % of the shell.
+    constexpr int kTop = 56;
+    constexpr double kMaxShare = 0.7;
+    ensurePolished();
+    const int chrome = width() - contentsRect().width();
+    const int maxWidth = static_cast<int>(area->width() * kMaxShare);
+    const int textWidth = fontMetrics().horizontalAdvance(text()) + 2;
+    const int width = std::max(1, std::min(maxWidth, textWidth + chrome));
     setFixedWidth(width);
-    adjustSize();
-    // Above the bottom row of bedside actions.
-    move((area->width() - width) / 2, area->height() - height() - 96);
+    const int height = heightForWidth(width);
+    setFixedHeight(height > 0 ? height : sizeHint().height());
+    move((area->width() - width) / 2, kTop);
 }
 
 }  // namespace orv::ui

@@ -6,7 +6,7 @@ namespace orv::ui {
 
 class AppShell;
 
-// The one toast, at the bottom centre of the shell, over everything else.
+// The one toast, centred near the top of the shell, over everything else.
 // It shows the shell's toast and hides when the shell drops it; its colour
 // follows the toast's kind through the "kind" property.
 class ToastView : public QLabel {
