@@ -1,88 +1,84 @@
 #include "ui/screens/game_screen.h"
 
-#include "common/number_text.h"
-#include "content/rhythms.h"
 #include "monitor/monitor_panel.h"
+#include "storage/keys.h"
+#include "storage/store_access.h"
 #include "ui/app_shell.h"
+#include "ui/screens/bar_strip.h"
+#include "ui/screens/control_band.h"
 #include "ui/screens/page_parts.h"
+#include "ui/screens/rescue_checklist.h"
+#include "ui/screens/run_guides.h"
+#include "ui/screens/run_layers.h"
+#include "ui/screens/skip_link.h"
+#include "ui/screens/top_bar.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 namespace orv::ui {
 
 namespace {
 
-QString clockText(double seconds) {
-    const int whole = static_cast<int>(std::floor(seconds));
-    return QStringLiteral("%1:%2")
-        .arg(whole / 60, 2, 10, QLatin1Char('0'))
-        .arg(whole % 60, 2, 10, QLatin1Char('0'));
-}
-
-QString num(double v) {
-    return QString::fromStdString(jsNumber(v));
-}
+// Below this window width the bar wraps and the checklist narrows.
+constexpr int kNarrowWidth = 900;
+constexpr int kChecklistWidth = 196;
+constexpr int kChecklistNarrowWidth = 172;
+constexpr int kChecklistRight = 8;
+constexpr int kChecklistNarrowRight = 4;
+constexpr int kChecklistTop = 56;
+constexpr int kHintInset = 8;
+constexpr int kBusyLift = 12;
+constexpr int kBarRecheckMs = 60;
 
 }  // namespace
 
-GameScreen::GameScreen(AppShell& shell, QWidget* parent)
-    : ScreenPage(shell, parent),
-      rhythm_(new QLabel(this)),
-      clock_(new QLabel(this)),
-      vitals_(new QLabel(this)),
-      monitorArea_(new QVBoxLayout()) {
+GameScreen::GameScreen(AppShell& shell, QWidget* parent) : ScreenPage(shell, parent) {
     setObjectName("gameScreen");
-    rhythm_->setObjectName("gameRhythm");
-    clock_->setObjectName("gameClock");
-    vitals_->setObjectName("gameVitals");
+    auto* skip = new SkipLink(this);
+
+    topBar_ = new TopBar(shell_, this);
+    workArea_ = new QWidget(this);
+    workArea_->setObjectName("workArea");
+    workArea_->setAccessibleName(QStringLiteral("抢救工作区"));
+    auto* work = new QVBoxLayout(workArea_);
+    work->setContentsMargins(12, 10, 12, 6);
+    controls_ = new ControlBand(shell_, this);
 
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 12, 16, 12);
-    column->setSpacing(10);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(topBar_);
+    column->addWidget(workArea_, 1);
+    column->addWidget(controls_);
+    skip->setTarget(workArea_);
 
-    auto* top = new QHBoxLayout();
-    top->addWidget(rhythm_);
-    top->addSpacing(16);
-    top->addWidget(clock_);
-    top->addSpacing(16);
-    top->addWidget(vitals_, 1);
-    auto* leave = makeButton(QStringLiteral("✕"), "gameLeave", this);
-    leave->setAccessibleName(QStringLiteral("退出本局"));
-    top->addWidget(leave);
-    column->addLayout(top);
+    // Floating layers, from low to high.
+    checklist_ = new RescueChecklist(this);
+    busy_ = new BusyBar(this);
+    hint_ = new GuidedHintBar(this);
+    flash_ = new ShockFlash(this);
+    checklist_->hide();
+    skip->raise();
 
-    monitorArea_->setContentsMargins(0, 0, 0, 0);
-    column->addLayout(monitorArea_, 1);
+    bindMonitor();
 
-    auto* actions = new QHBoxLayout();
-    auto* cpr = makeButton(QStringLiteral("胸外按压 CPR"), "actCpr", this);
-    auto* pads = makeButton(QStringLiteral("贴放电极片/探头"), "actPads", this);
-    auto* charge = makeButton(QStringLiteral("充电"), "actCharge", this);
-    auto* shock = makeButton(QStringLiteral("放电"), "actShock", this);
-    auto* epi = makeButton(QStringLiteral("肾上腺素"), "actEpi", this);
-    for (QPushButton* b : {cpr, pads, charge, shock, epi})
-        actions->addWidget(b);
-    column->addLayout(actions);
-
-    connect(leave, &QPushButton::clicked, this, [this] { shell_.leaveRun(); });
-    connect(cpr, &QPushButton::pressed, this, [this] { shell_.act([](CaseRun& r) { r.press(); }); });
-    connect(cpr, &QPushButton::released, this, [this] { shell_.act([](CaseRun& r) { r.releaseCpr(); }); });
-    connect(pads, &QPushButton::clicked, this, [this] { shell_.act([](CaseRun& r) { r.attachPads(); }); });
-    connect(charge, &QPushButton::clicked, this, [this] { shell_.act([](CaseRun& r) { r.startCharge(); }); });
-    connect(shock, &QPushButton::clicked, this, [this] { shell_.act([](CaseRun& r) { r.defibrillate(); }); });
-    connect(epi, &QPushButton::clicked, this, [this] { shell_.act([](CaseRun& r) { r.giveDrug("epi"); }); });
+    connect(topBar_, &TopBar::checklistToggled, this, &GameScreen::toggleChecklist);
+    connect(checklist_, &RescueChecklist::collapseRequested, this, &GameScreen::toggleChecklist);
     connect(&shell_, &AppShell::snapshotRefreshed, this, &GameScreen::refresh);
-    shown_.fill(-1);
+    connect(&shell_, &AppShell::runStarted, this, [this] { topBar_->refreshDueCards(); });
+    connect(&shell_, &AppShell::overlayChanged, this, [this] { topBar_->refreshDueCards(); });
+    connect(&shell_, &AppShell::audioStateChanged, topBar_, &TopBar::refreshAudio);
+    connect(&shell_, &AppShell::shockFlashChanged, this, [this](bool on) {
+        if (on && shell_.state().screen == "game") flash_->flash(flashSafe());
+    });
     refresh();
+}
 
-    auto* panel = new monitor::MonitorPanel(this);
+void GameScreen::bindMonitor() {
+    auto* panel = new monitor::MonitorPanel(workArea_);
     monitor_ = panel;
-    monitorArea_->addWidget(panel);
+    workArea_->layout()->addWidget(panel);
     connect(panel, &monitor::MonitorPanel::termRequested, this,
             [this](const QString& key) { shell_.openTerm(key.toStdString()); });
     MonitorHooks hooks;
@@ -96,21 +92,87 @@ GameScreen::GameScreen(AppShell& shell, QWidget* parent)
     shell_.setMonitorHooks(std::move(hooks));
 }
 
+void GameScreen::entered(QWidget*) {
+    const std::string stored = storage::readTextOr(shell_.store(), storage::keys::kSop, "");
+    setChecklistShown(checklistShownByDefault(stored, window()->width()));
+    hint_->setBlinking(!shell_.state().a11y.reduceMotion);
+    topBar_->refreshDueCards();
+    topBar_->refreshAudio();
+    refresh();
+    // The bar's overflow is judged again once the screen has its final size.
+    QTimer::singleShot(kBarRecheckMs, this, [this] {
+        topBar_->strip()->relayout();
+        placeLayers();
+    });
+}
+
 void GameScreen::refresh() {
     const RunSnapshot& s = shell_.snap();
-    if (s.rhythm != shownRhythm_) {
-        shownRhythm_ = s.rhythm;
-        const content::RhythmInfo* info = content::findRhythm(s.rhythm);
-        rhythm_->setText(info
-                             ? QString::fromUtf8(info->name.data(), static_cast<qsizetype>(info->name.size()))
-                             : QString::fromStdString(s.rhythm));
+    topBar_->refresh();
+    if (checklistShown_) checklist_->showTicks(s, shell_.state().panelFlags);
+    const bool busyBefore = !busy_->isHidden();
+    busy_->showBusy(s.busy);
+    const bool guided = shell_.run().difficulty == "guided" && !s.outcome;
+    if (guided) hint_->setHint(qtext(guidedHint(s)));
+    const bool hintChanged = guided == hint_->isHidden();
+    if (hintChanged) hint_->setVisible(guided);
+    if (hintChanged || busyBefore != !busy_->isHidden()) placeLayers();
+}
+
+void GameScreen::toggleChecklist() {
+    setChecklistShown(!checklistShown_);
+    storage::writeText(shell_.store(), storage::keys::kSop, checklistShown_ ? "1" : "0");
+}
+
+void GameScreen::setChecklistShown(bool shown) {
+    checklistShown_ = shown;
+    topBar_->setChecklistShown(shown);
+    if (shown) checklist_->showTicks(shell_.snap(), shell_.state().panelFlags);
+    checklist_->setVisible(shown);
+    placeLayers();
+}
+
+void GameScreen::resizeEvent(QResizeEvent* event) {
+    ScreenPage::resizeEvent(event);
+    const bool narrow = window()->width() < kNarrowWidth;
+    if (narrow != narrow_) {
+        narrow_ = narrow;
+        topBar_->setNarrow(narrow);
     }
-    const std::array<double, 6> now{std::floor(s.t), s.hr, s.sbp, s.dbp, s.spo2, s.etco2};
-    if (now == shown_) return;
-    if (now[0] != shown_[0]) clock_->setText(clockText(s.t));
-    shown_ = now;
-    vitals_->setText(QStringLiteral("HR %1 · BP %2/%3 · SpO₂ %4% · EtCO₂ %5")
-                         .arg(num(s.hr), num(s.sbp), num(s.dbp), num(s.spo2), num(s.etco2)));
+    placeLayers();
+}
+
+void GameScreen::placeLayers() {
+    const QRect area = workArea_->geometry();
+    const int boxWidth = narrow_ ? kChecklistNarrowWidth : kChecklistWidth;
+    const int boxRight = narrow_ ? kChecklistNarrowRight : kChecklistRight;
+    // Below the bar even when it has wrapped into several rows, and never past the work area.
+    const int top = std::max(kChecklistTop, topBar_->geometry().bottom() + 10);
+    const int wanted = checklist_->heightForWidth(boxWidth);
+    const int boxHeight =
+        std::min(wanted > 0 ? wanted : checklist_->sizeHint().height(), area.bottom() - kHintInset - top);
+    const QRect box(width() - boxRight - boxWidth, top, boxWidth, std::max(0, boxHeight));
+    checklist_->setGeometry(box);
+
+    // The hint and busy bars sit at the bottom of the work area, clear of the
+    // controls, and the hint stops short of a checklist that reaches down to it.
+    int bottom = area.bottom() - kHintInset;
+    if (!hint_->isHidden()) {
+        const int h = hint_->sizeHint().height();
+        QRect line(area.left() + kHintInset, bottom - h, area.width() - 2 * kHintInset, h);
+        if (checklistShown_ && box.bottom() >= line.top()) line.setRight(box.left() - kHintInset);
+        hint_->setGeometry(line);
+        bottom -= h + kHintInset;
+    }
+    const QSize busy = busy_->size();
+    busy_->move(area.center().x() - busy.width() / 2,
+                std::min(bottom, area.bottom() - kBusyLift) - busy.height());
+    flash_->setGeometry(rect());
+}
+
+bool GameScreen::flashSafe() const {
+    const Json display = storage::readJsonOr(shell_.store(), storage::keys::kA11y, Json::object());
+    return display.is_object() && jsonBool(display, "flashSafe", false);
 }
 
 }  // namespace orv::ui

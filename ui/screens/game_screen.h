@@ -2,11 +2,7 @@
 
 #include "ui/screens/screen_page.h"
 
-#include <array>
-#include <string>
-
-class QLabel;
-class QVBoxLayout;
+class QCheckBox;
 
 namespace orv::monitor {
 class MonitorPanel;
@@ -14,30 +10,55 @@ class MonitorPanel;
 
 namespace orv::ui {
 
-// The run screen ("game"), as far as it is built: the top bar with rhythm,
-// run time and vital signs and the "✕" that leaves the run, the bedside
-// monitor, and a few bedside actions that go through the shell like every
-// control.
+class BusyBar;
+class ControlBand;
+class GuidedHintBar;
+class RescueChecklist;
+class ShockFlash;
+class TopBar;
+
+// The run screen ("game"): the top bar, the work area with the bedside
+// monitor, the band of controls, and the layers floating over them: the
+// rescue checklist, the busy bar of a timed action, the guided hint bar and
+// the shock flash. Everything is drawn from the shell's snapshot and state.
 class GameScreen : public ScreenPage {
     Q_OBJECT
 
   public:
     GameScreen(AppShell& shell, QWidget* parent);
+    void entered(QWidget* previous) override;
 
     // The bedside monitor, which the shell drives every frame.
     monitor::MonitorPanel* monitor() const { return monitor_; }
+    TopBar* topBar() const { return topBar_; }
+    RescueChecklist* checklist() const { return checklist_; }
+    BusyBar* busyBar() const { return busy_; }
+    GuidedHintBar* hintBar() const { return hint_; }
+    ShockFlash* flash() const { return flash_; }
+    QWidget* workArea() const { return workArea_; }
+    bool checklistShown() const { return checklistShown_; }
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
+    void bindMonitor();
     void refresh();
+    void setChecklistShown(bool shown);
+    void toggleChecklist();
+    void placeLayers();
+    bool flashSafe() const;
 
-    QLabel* rhythm_;
-    QLabel* clock_;
-    QLabel* vitals_;
-    QVBoxLayout* monitorArea_;
+    TopBar* topBar_;
+    QWidget* workArea_;
+    ControlBand* controls_;
+    RescueChecklist* checklist_;
+    BusyBar* busy_;
+    GuidedHintBar* hint_;
+    ShockFlash* flash_;
     monitor::MonitorPanel* monitor_ = nullptr;
-    // What the labels show, to skip rebuilding unchanged text every frame.
-    std::array<double, 6> shown_{};
-    std::string shownRhythm_;
+    bool checklistShown_ = false;
+    bool narrow_ = false;
 };
 
 }  // namespace orv::ui

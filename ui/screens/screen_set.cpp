@@ -2,6 +2,7 @@
 
 #include "ui/screens/game_screen.h"
 #include "ui/screens/menu_screen.h"
+#include "ui/screens/pending_screen.h"
 #include "ui/screens/pick_screen.h"
 #include "ui/screens/records_screen.h"
 #include "ui/screens/result_screen.h"
@@ -12,8 +13,8 @@ std::map<std::string, ScreenPage*> createScreens(AppShell& shell, QWidget* paren
     return {
         {"menu", new MenuScreen(shell, parent)},
         {"pick", new PickScreen(shell, parent)},
-        {"cases", new RecordsScreen(shell, QStringLiteral("病例库"), "casesScreen", parent)},
-        {"stats", new RecordsScreen(shell, QStringLiteral("战绩与存档"), "statsScreen", parent)},
+        {"cases", new PendingScreen(shell, QStringLiteral("病例库"), "casesScreen", parent)},
+        {"stats", new RecordsScreen(shell, parent)},
         {"game", new GameScreen(shell, parent)},
         {"result", new ResultScreen(shell, parent)},
     };
