@@ -1,11 +1,11 @@
-// The screen switch and the screens built so far, driven by their buttons.
+// The screen switch, driven by the screens' buttons, and the screens' bond to the shell.
 
 #include "shell_fixture.h"
 
 #include "monitor/monitor_panel.h"
 #include "ui/screens/game_screen.h"
 
-#include <QComboBox>
+#include <QAbstractButton>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -18,11 +18,11 @@ using orv::ui::testing::ShellHarness;
 
 namespace {
 
-QPushButton* button(ShellHarness& h, const char* screen, const char* name) {
-    return h.root->page(screen)->findChild<QPushButton*>(QString::fromLatin1(name));
+QAbstractButton* button(ShellHarness& h, const char* screen, const char* name) {
+    return h.root->page(screen)->findChild<QAbstractButton*>(QString::fromLatin1(name));
 }
 
-void click(QPushButton* b) {
+void click(QAbstractButton* b) {
     QVERIFY(b);
     QTest::mouseClick(b, Qt::LeftButton);
 }
@@ -39,11 +39,7 @@ class ScreensTest : public QObject {
   private slots:
     void menuLeadsToEveryMenuScreenAndBack_data();
     void menuLeadsToEveryMenuScreenAndBack();
-    void pickerStartsTheChosenRun();
-    void menuStartsAFreeRunOnVf();
     void leavingTheRunClosesOverlaysAndRecordsNothing();
-    void resultCardShowsTheOutcome();
-    void resultCardStartsAnotherRound();
     void monitorIsFedEveryFrame();
     void homeScreenReportsItsFirstPaint();
 };
@@ -53,18 +49,18 @@ void ScreensTest::menuLeadsToEveryMenuScreenAndBack_data() {
     QTest::addColumn<QString>("screen");
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("back");
-    QTest::newRow("case library") << "menuCases"
+    QTest::newRow("case library") << "heroCases"
                                   << "cases"
                                   << "casesScreen"
                                   << "screenBack";
-    QTest::newRow("free-run picker") << "menuPick"
+    QTest::newRow("free-run picker") << "quickFree"
                                      << "pick"
                                      << "pickScreen"
                                      << "pickBack";
-    QTest::newRow("records") << "menuStats"
+    QTest::newRow("records") << "quickStats"
                              << "stats"
                              << "statsScreen"
-                             << "screenBack";
+                             << "statsBack";
 }
 
 void ScreensTest::menuLeadsToEveryMenuScreenAndBack() {
@@ -83,38 +79,6 @@ void ScreensTest::menuLeadsToEveryMenuScreenAndBack() {
     QCOMPARE(current(h), QStringLiteral("menuScreen"));
 }
 
-void ScreensTest::pickerStartsTheChosenRun() {
-    ShellHarness h;
-    h.root->show();
-    click(button(h, "menu", "menuPick"));
-    auto* rhythm = h.root->page("pick")->findChild<QComboBox*>("pickRhythm");
-    auto* difficulty = h.root->page("pick")->findChild<QComboBox*>("pickDifficulty");
-    // It opens on the shell's current choice.
-    QCOMPARE(rhythm->currentData().toString(), QStringLiteral("VF"));
-    QCOMPARE(difficulty->currentData().toString(), QStringLiteral("guided"));
-    rhythm->setCurrentIndex(rhythm->findData(QStringLiteral("PEA")));
-    difficulty->setCurrentIndex(difficulty->findData(QStringLiteral("expert")));
-    click(button(h, "pick", "pickStart"));
-    QCOMPARE(h.shell().state().screen, std::string("game"));
-    QCOMPARE(current(h), QStringLiteral("gameScreen"));
-    QCOMPARE(h.run().rhythm, std::string("PEA"));
-    QCOMPARE(h.run().difficulty, std::string("expert"));
-}
-
-void ScreensTest::menuStartsAFreeRunOnVf() {
-    ShellHarness h;
-    h.root->show();
-    h.shell().setDifficulty("standard");
-    click(button(h, "menu", "menuStart"));
-    QCOMPARE(h.shell().state().screen, std::string("game"));
-    QCOMPARE(h.run().rhythm, std::string("VF"));
-    QCOMPARE(h.run().difficulty, std::string("standard"));
-    h.runFrames(70);
-    auto* clock = h.root->page("game")->findChild<QLabel*>("gameClock");
-    QCOMPARE(clock->text(), QStringLiteral("00:01"));
-    QCOMPARE(h.root->page("game")->findChild<QLabel*>("gameRhythm")->text(), QStringLiteral("心室颤动"));
-}
-
 void ScreensTest::leavingTheRunClosesOverlaysAndRecordsNothing() {
     ShellHarness h;
     h.root->show();
@@ -123,7 +87,7 @@ void ScreensTest::leavingTheRunClosesOverlaysAndRecordsNothing() {
     h.shell().closeAllOverlays();
     h.shell().openOverlay("lab");
     h.shell().closeAllOverlays();
-    click(button(h, "game", "gameLeave"));
+    click(button(h, "game", "barLeave"));
     QCOMPARE(h.shell().state().screen, std::string("menu"));
     QCOMPARE(h.shell().overlay(), std::string());
     QCOMPARE(h.rec.recorded, 0);
@@ -131,37 +95,6 @@ void ScreensTest::leavingTheRunClosesOverlaysAndRecordsNothing() {
     const double t = h.run().t;
     h.runFrames(20);
     QCOMPARE(h.run().t, t);
-}
-
-void ScreensTest::resultCardShowsTheOutcome() {
-    ShellHarness h;
-    h.root->show();
-    h.shell().startFree("VF", "expert");
-    h.runFrames(10);
-    h.run().finish("death", "脑死亡不可逆");
-    h.frame();
-    QCOMPARE(current(h), QStringLiteral("resultScreen"));
-    QWidget* page = h.root->page("result");
-    QCOMPARE(page->findChild<QLabel*>("resultReason")->text(), QStringLiteral("脑死亡不可逆"));
-    QCOMPARE(page->findChild<QLabel*>("screenHeading")->text(), QStringLiteral("抢救结束"));
-    QCOMPARE(button(h, "result", "resultAgain")->text(), QStringLiteral("再来一局（专家）"));
-    click(button(h, "result", "resultMenu"));
-    QCOMPARE(h.shell().state().screen, std::string("menu"));
-}
-
-void ScreensTest::resultCardStartsAnotherRound() {
-    ShellHarness h;
-    h.root->show();
-    h.shell().startFree("PEA", "standard");
-    const auto first = h.shell().runHandle();
-    h.run().finish("rosc", "自主循环恢复");
-    h.frame();
-    QCOMPARE(h.root->page("result")->findChild<QLabel*>("screenHeading")->text(), QStringLiteral("抢救成功"));
-    click(button(h, "result", "resultAgain"));
-    QCOMPARE(h.shell().state().screen, std::string("game"));
-    QVERIFY(h.shell().runHandle() != first);
-    QCOMPARE(h.run().rhythm, std::string("PEA"));
-    QCOMPARE(h.shell().lastRun(), first);
 }
 
 void ScreensTest::monitorIsFedEveryFrame() {

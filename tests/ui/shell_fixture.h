@@ -90,6 +90,7 @@ class ShellHarness {
         s.reconcileMastery = [this] { return rec.masteryFixed; };
         s.recordResult = [this](AppShell&) { ++rec.recorded; };
         s.tutorialSteps = [this](const std::string&) { return rec.tutorialSteps; };
+        if (customize) customize(s);
         root = std::make_unique<ShellRoot>(AppShell::Deps{frames, wall, store, std::move(s)});
         root->resize(1280, 800);
         QObject::connect(&shell(), &AppShell::toastChanged, [this] {
@@ -121,6 +122,8 @@ class ShellHarness {
             frame(ms);
     }
 
+    // Set by `prepare`: changes the services before the shell is built.
+    std::function<void(ShellServices&)> customize;
     ManualFrameClock frames;
     FixedClock wall{kWallStart};
     storage::MemoryStore store;
