@@ -4,7 +4,6 @@
 #include "ui/overlays/overlay_set.h"
 #include "ui/screens/screen_page.h"
 #include "ui/screens/screen_set.h"
-#include "ui/shell_style.h"
 #include "ui/toast_view.h"
 
 #include <QAbstractItemView>
@@ -40,7 +39,6 @@ ShellRoot::ShellRoot(AppShell::Deps deps, std::unique_ptr<ShellResources> resour
     : QWidget(parent), resources_(std::move(resources)) {
     setObjectName("shellRoot");
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QString::fromUtf8(kShellStyle));
     auto installShortcuts = deps.services.installShortcuts;
     shell_ = std::make_unique<AppShell>(std::move(deps));
 
@@ -50,12 +48,6 @@ ShellRoot::ShellRoot(AppShell::Deps deps, std::unique_ptr<ShellResources> resour
     for (const auto& [key, page] : pages_)
         stack_->addWidget(page);
     stack_->setCurrentWidget(pages_.at(shell_->state().screen));
-
-    flash_ = new QWidget(this);
-    flash_->setObjectName("shockFlash");
-    flash_->setAttribute(Qt::WA_StyledBackground);
-    flash_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    flash_->hide();
 
     overlays_ = new OverlayLayer(*shell_, overlayFactories(), this);
     toast_ = new ToastView(*shell_, this);
@@ -68,10 +60,6 @@ ShellRoot::ShellRoot(AppShell::Deps deps, std::unique_ptr<ShellResources> resour
     connect(shell_.get(), &AppShell::lastLogLineChanged, logRegion_, &LiveRegion::say);
     // The toast stays above whatever overlay opens after it.
     connect(shell_.get(), &AppShell::overlayChanged, toast_, [this] { toast_->raise(); });
-    connect(shell_.get(), &AppShell::shockFlashChanged, this, [this](bool on) {
-        flash_->setVisible(on);
-        if (on) flash_->raise();
-    });
 
     qApp->installEventFilter(this);
     if (installShortcuts) installShortcuts(*shell_, this);
@@ -131,7 +119,6 @@ void ShellRoot::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     stack_->setGeometry(rect());
     overlays_->setGeometry(rect());
-    flash_->setGeometry(rect());
     toast_->place();
     announcer_->move(0, 0);
     logRegion_->move(0, 0);

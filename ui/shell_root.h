@@ -27,7 +27,7 @@ struct ShellResources {
 
 // The shell's root widget, mounted into the window's application area: the
 // screen switch (one page per screen key), the overlay layer with its dimmed
-// backdrop, the shock flash, the toast and the two live regions. It owns the
+// backdrop, the toast and the two live regions. It owns the
 // AppShell, starts it, and feeds it Escape and the window's visibility.
 class ShellRoot : public QWidget {
     Q_OBJECT
@@ -43,7 +43,6 @@ class ShellRoot : public QWidget {
     ToastView* toastView() const { return toast_; }
     LiveRegion* announcer() const { return announcer_; }
     LiveRegion* logRegion() const { return logRegion_; }
-    QWidget* shockFlash() const { return flash_; }
 
   signals:
     // The home screen has been painted for the first time.
@@ -66,7 +65,6 @@ class ShellRoot : public QWidget {
     QStackedWidget* stack_;
     std::map<std::string, ScreenPage*> pages_;
     OverlayLayer* overlays_;
-    QWidget* flash_;
     ToastView* toast_;
     LiveRegion* announcer_;
     LiveRegion* logRegion_;

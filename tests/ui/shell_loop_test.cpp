@@ -285,11 +285,9 @@ void ShellLoopTest::controllerButtonsAct() {
         QCOMPARE(h.rec.count(SoundCue::Thump), 1);
         QCOMPARE(h.rec.monitorShocks, 1);
         QVERIFY(h.shell().shockFlashUntil());
-        QVERIFY(h.root->shockFlash()->isVisibleTo(h.root.get()));
         h.rec.button.reset();
         h.advance(700);
         QVERIFY(!h.shell().shockFlashUntil());
-        QVERIFY(!h.root->shockFlash()->isVisibleTo(h.root.get()));
     }
     {
         ShellHarness h;
