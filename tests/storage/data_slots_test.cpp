@@ -10,21 +10,10 @@
 namespace orv::storage {
 namespace {
 
+using test::ids;
 using test::runData;
+using test::sealed;
 using test::slotRecord;
-
-std::vector<std::string> ids(const std::vector<SaveSlot>& slots) {
-    std::vector<std::string> out;
-    for (const auto& s : slots)
-        out.push_back(s.id);
-    return out;
-}
-
-Json sealed(Json record) {
-    record["checksum"] = saveChecksum(record["data"]);
-    record["schema"] = 2;
-    return record;
-}
 
 void storeList(KeyValueStore& store, const Json& list) {
     writeJson(store, keys::kSaves, list);

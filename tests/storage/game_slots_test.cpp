@@ -9,15 +9,9 @@
 namespace orv::storage {
 namespace {
 
+using test::ids;
 using test::runData;
 using test::slotRecord;
-
-std::vector<std::string> ids(const std::vector<SaveSlot>& slots) {
-    std::vector<std::string> out;
-    for (const auto& s : slots)
-        out.push_back(s.id);
-    return out;
-}
 
 void storeList(KeyValueStore& store, const Json& list) {
     writeJson(store, keys::kSaves, list);

@@ -11,20 +11,9 @@ namespace orv::storage {
 namespace {
 
 using test::contents;
+using test::ids;
+using test::sealed;
 using test::slotRecord;
-
-std::vector<std::string> ids(const std::vector<SaveSlot>& slots) {
-    std::vector<std::string> out;
-    for (const auto& s : slots)
-        out.push_back(s.id);
-    return out;
-}
-
-Json sealed(Json record) {
-    record["checksum"] = saveChecksum(record["data"]);
-    record["schema"] = 2;
-    return record;
-}
 
 MemoryStore withSlots(const Json& list) {
     MemoryStore store;

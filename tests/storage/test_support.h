@@ -4,6 +4,7 @@
 #include "storage/key_value_store.h"
 #include "storage/keys.h"
 #include "storage/memory_store.h"
+#include "storage/save_slot.h"
 
 #include <stdlib.h>
 
@@ -75,6 +76,21 @@ inline Json slotRecord(const std::string& id, double savedAt, Json data = runDat
     r["savedAt"] = savedAt;
     r["data"] = std::move(data);
     return r;
+}
+
+// The ids of slots, in order.
+inline std::vector<std::string> ids(const std::vector<SaveSlot>& slots) {
+    std::vector<std::string> out;
+    for (const auto& s : slots)
+        out.push_back(s.id);
+    return out;
+}
+
+// A slot record stamped as the program stamps it: checksum of its data, schema 2.
+inline Json sealed(Json record) {
+    record["checksum"] = saveChecksum(record["data"]);
+    record["schema"] = 2;
+    return record;
 }
 
 }  // namespace orv::storage::test
