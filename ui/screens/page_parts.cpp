@@ -75,6 +75,21 @@ QScrollArea* makeScrollPage(QWidget* content, QWidget* parent) {
     return area;
 }
 
+QHBoxLayout* makeActionPage(QWidget* page, QWidget* content, const char* barName) {
+    auto* bar = new QWidget(page);
+    bar->setObjectName(barName);
+    auto* row = new QHBoxLayout();
+    row->setSpacing(12);
+    makeCentredColumn(bar, QMargins(32, 12, 32, 16))->addLayout(row);
+
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(makeScrollPage(content, page), 1);
+    layout->addWidget(bar);
+    return row;
+}
+
 QString qtext(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -28,6 +29,9 @@ QVBoxLayout* makeCentredColumn(QWidget* outer, const QMargins& margins);
 // A vertical scroll area whose content follows its width; the content widget
 // is `content`, which it takes over.
 QScrollArea* makeScrollPage(QWidget* content, QWidget* parent);
+// Lays `page` out as its scrolling `content` above a fixed bar of actions
+// (named `barName` for the style sheet); returns the bar's row for its buttons.
+QHBoxLayout* makeActionPage(QWidget* page, QWidget* content, const char* barName);
 
 QString qtext(std::string_view s);
 QString qtext(const std::string& s);

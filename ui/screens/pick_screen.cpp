@@ -86,26 +86,16 @@ PickScreen::PickScreen(AppShell& shell, QWidget* parent)
     column->addStretch(1);
     skip->setTarget(rhythmBox);
 
-    auto* bar = new QWidget(this);
-    bar->setObjectName("pickActions");
-    auto* row = new QHBoxLayout();
-    row->setSpacing(12);
-    makeCentredColumn(bar, QMargins(32, 12, 32, 16))->addLayout(row);
-    auto* back = makeButton(QStringLiteral("返回"), "pickBack", bar);
-    auto* tutorial = makeButton(QStringLiteral("教程模式（当前心律）"), "tutThisRhythm", bar);
-    auto* start = makeButton(QStringLiteral("开始抢救"), "pickStart", bar);
+    QHBoxLayout* row = makeActionPage(this, content, "pickActions");
+    auto* back = makeButton(QStringLiteral("返回"), "pickBack", this);
+    auto* tutorial = makeButton(QStringLiteral("教程模式（当前心律）"), "tutThisRhythm", this);
+    auto* start = makeButton(QStringLiteral("开始抢救"), "pickStart", this);
     tutorial->setProperty("role", "secondary");
     start->setProperty("role", "primary");
     row->addWidget(back);
     row->addStretch(1);
     row->addWidget(tutorial);
     row->addWidget(start);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(makeScrollPage(content, this), 1);
-    layout->addWidget(bar);
     skip->raise();
 
     connect(back, &QPushButton::clicked, this, [this] { shell_.showScreen("menu"); });

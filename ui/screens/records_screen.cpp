@@ -89,19 +89,10 @@ RecordsScreen::RecordsScreen(AppShell& shell, QWidget* parent) : ScreenPage(shel
     column->addStretch(1);
     skip->setTarget(title);
 
-    auto* bar = new QWidget(this);
-    bar->setObjectName("statsActions");
-    auto* row = new QHBoxLayout();
-    makeCentredColumn(bar, QMargins(32, 12, 32, 16))->addLayout(row);
-    auto* back = makeButton(QStringLiteral("返回"), "statsBack", bar);
+    QHBoxLayout* row = makeActionPage(this, content, "statsActions");
+    auto* back = makeButton(QStringLiteral("返回"), "statsBack", this);
     row->addWidget(back);
     row->addStretch(1);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(makeScrollPage(content, this), 1);
-    layout->addWidget(bar);
     skip->raise();
 
     connect(back, &QPushButton::clicked, this, [this] { shell_.showScreen("menu"); });
