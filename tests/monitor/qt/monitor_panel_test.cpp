@@ -14,6 +14,7 @@
 #include "monitor/vital_tile.h"
 #include "monitor/vitals_panel.h"
 #include "monitor/warning_chip.h"
+#include "sinus_snapshot.h"
 
 using namespace orv;
 using namespace orv::monitor;
@@ -22,22 +23,8 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-// A connected patient in sinus rhythm with unremarkable numbers.
 RunSnapshot sinus() {
-    RunSnapshot s;
-    s.pads = true;
-    s.rhythm = "NSR";
-    s.hasPulse = true;
-    s.hr = 78;
-    s.sbp = 118;
-    s.dbp = 74;
-    s.map = 89;
-    s.cpp = 69;
-    s.spo2 = 98;
-    s.etco2 = 38;
-    s.rr = 16;
-    s.temp = 36.8;
-    return s;
+    return test::sinusSnapshot();
 }
 
 QString str(const char* utf8) {

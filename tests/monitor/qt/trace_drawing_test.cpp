@@ -16,6 +16,7 @@
 #include "monitor/trace_raster.h"
 #include "monitor/trace_renderer.h"
 #include "monitor/trace_view.h"
+#include "sinus_snapshot.h"
 
 using namespace orv;
 using namespace orv::monitor;
@@ -62,17 +63,7 @@ bool nearTraceColour(QColor c, const Rgba& trace) {
 }
 
 RunSnapshot sinus(bool pads) {
-    RunSnapshot s;
-    s.pads = pads;
-    s.rhythm = "NSR";
-    s.hasPulse = true;
-    s.hr = 78;
-    s.sbp = 118;
-    s.dbp = 74;
-    s.spo2 = 98;
-    s.etco2 = 38;
-    s.rr = 16;
-    return s;
+    return test::sinusSnapshot(pads);
 }
 
 }  // namespace
