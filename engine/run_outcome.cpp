@@ -43,6 +43,8 @@ void CaseRun::mistakeQuiet(const std::string& id) {
 }
 
 void CaseRun::finish(const std::string& result, const std::string& reason) {
+    // A run ends once: a later step of the same tick must not replace the outcome or announce another.
+    if (outcome) return;
     // Errors that can only be judged on the state at the end of the run.
     if (toxin == "carbonMonoxide" && !ventOn && !intubated) mistakeQuiet("co_no_oxygen");
     if (toxin == "organophosphate" && !atropinized) mistakeQuiet("op_atropine_under");

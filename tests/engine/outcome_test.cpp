@@ -32,6 +32,17 @@ TEST(Mistakes, OnceAndQuietFollowTheirRules) {
     EXPECT_EQ(run.mistakeIds, (std::vector<std::string>{"cpr_pause", "delayed_shock", "epi_nsr", "epi_nsr"}));
 }
 
+TEST(Outcome, TheFirstOutcomeStands) {
+    CaseRun run = plainRun("VF", "standard");
+    run.events.clear();
+    run.finish("rosc", "介入再灌注成功");
+    run.finish("death", "失血性休克");
+    run.abandon();
+    EXPECT_EQ(run.outcome, "rosc");
+    EXPECT_EQ(run.outcomeReason, "介入再灌注成功");
+    EXPECT_EQ(countEvents(run, "outcome"), 1);
+}
+
 TEST(Log, KeepsTheLatest200NotesWithFlooredTimes) {
     CaseRun run = plainRun("NSR", "demo");
     advance(run, 3.7);
