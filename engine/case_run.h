@@ -280,6 +280,20 @@ class CaseRun {
     void stopPump();
     BloodGas gasReport() const;
 
+    // --- Airway and ventilation ---
+    void bvm();
+    void intubate();
+    void extubate();
+    void placeSGA();
+    void cricothyrotomy(const std::string& kind = "needle");
+    void confirmAirway(const std::string& key);
+    void setTubeDepth(double cm);
+    void toggleVent();
+    void setVentRate(double rate);
+    void setVentPattern(const std::string& mode);
+    // Over-ventilation by bag, part of tickProcedures.
+    void tickAirway(double dt);
+
     // --- Haemorrhage ---
     void startBleeding(const std::string& site);
 
@@ -287,6 +301,7 @@ class CaseRun {
     PotassiumEcg potassiumEcgNow() const;
     Ecg12Reading ecg12Report() const;
     VentState ventState() const;
+    RespiratoryMechanics mechanicsReport() const;
     Etco2Label etco2Report() const;
     AlarmState alarmState() const;
     TempReport tempReport() const;

@@ -42,6 +42,15 @@ struct VentState {
     VentAlarms alarms;
 };
 
+// How the lungs take the ventilator's breaths: stiff or obstructed airways,
+// and the pressure trapped when the next breath comes before the last is out.
+struct RespiratoryMechanics {
+    double compliance = 60;  // ml/cmH2O
+    double resistance = 12;  // cmH2O/l/s
+    int autoPeep = 0;        // cmH2O
+    std::string note;
+};
+
 struct Etco2Label {
     std::string label;
     std::string note;

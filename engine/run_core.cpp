@@ -218,7 +218,8 @@ void CaseRun::tickBrain(double dt) {
 void CaseRun::tickBusy(double dt) {
     if (!busy) return;
     busy->t += dt;
-    if (busy->t >= busy->dur) {
+    // Frame lengths do not add up exactly (210 frames of 1/60 s sum to just under 3.5 s).
+    if (busy->t >= busy->dur - 1e-9) {
         auto done = std::move(busy->onDone);
         busy.reset();
         if (done) done(*this);

@@ -106,6 +106,7 @@ void CaseRun::tickProcedures(double dt) {
         hr = pacing->rate;
         if (sbp < 78) sbp = std::min(78.0, sbp + 6 * dt);
     }
+    tickAirway(dt);
 }
 
 }  // namespace orv
