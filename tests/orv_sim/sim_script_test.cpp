@@ -106,6 +106,58 @@ TEST(SimScript, MalformedScriptsGiveOneClearLine) {
     }
 }
 
+TEST(SimScript, AnAnaphylacticAirwayIsOpenedIntubatedAndVentilated) {
+    const Json out = run(loadScript("anaphylaxis_airway.json"));
+    const Json& events = out["events"];
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(events[1]["msg"], "气道梗阻／面罩漏气，通气无效");
+    EXPECT_EQ(out["record"]["cricDone"], true);
+    EXPECT_EQ(out["record"]["bvmCount"], 2);
+    const Json& ventilated = out["snapshots"]["ventilated"];
+    EXPECT_TRUE(ventilated["intubated"].get<bool>());
+    EXPECT_TRUE(ventilated["vent"].get<bool>());
+    EXPECT_TRUE(ventilated["airwayConfirmed"].get<bool>());
+    EXPECT_EQ(out["record"]["mistakeCount"], 0);
+
+    const Json& results = out["results"];
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_EQ(
+        results[0]["result"],
+        Json::parse(
+            R"({"peak":24,"alarms":{"highPressure":false,"lowPressure":false,"apnea":false,"notes":[]}})"));
+    EXPECT_EQ(results[1]["result"],
+              Json::parse(R"({"compliance":45,"resistance":12,"autoPeep":4,"note":"无明显气体陷闭"})"));
+    EXPECT_EQ(results[2]["result"]["label"], "波形正常");
+    EXPECT_EQ(results[2]["result"]["bad"], false);
+}
+
+TEST(SimScript, AirwayOpsRefuseBadArguments) {
+    const struct {
+        const char* step;
+        const char* error;
+    } cases[] = {
+        {R"({"op":"cricothyrotomy","args":["scalpel"]})",
+         "op \"cricothyrotomy\": kind must be needle or surgical"},
+        {R"({"op":"cricothyrotomy","args":[1]})", "op \"cricothyrotomy\": argument 1 must be a string"},
+        {R"({"op":"confirmAirway","args":["xray"]})",
+         "op \"confirmAirway\": key must be etco2, auscultation or cxr"},
+        {R"({"op":"confirmAirway"})", "op \"confirmAirway\": argument 1 must be a string"},
+        {R"({"op":"setTubeDepth","args":["deep"]})", "op \"setTubeDepth\": argument 1 must be a number"},
+        {R"({"op":"setVentRate","args":[0]})", "op \"setVentRate\": rate must be above 0"},
+        {R"({"op":"setVentRate","args":[12,16]})", "op \"setVentRate\": takes at most 1 argument"},
+        {R"({"op":"setVentPattern","args":["HFOV"]})",
+         "op \"setVentPattern\": unknown ventilator mode \"HFOV\""},
+        {R"({"op":"toggleVent","args":[true]})", "op \"toggleVent\": takes at most 0 arguments"},
+        {R"({"op":"ventState","args":["now"]})", "op \"ventState\": takes at most 0 arguments"},
+    };
+    for (const auto& c : cases) {
+        const Json script = Json::parse(std::string(R"({"rhythm":"NSR","steps":[)") + c.step + "]}");
+        std::string error;
+        EXPECT_FALSE(runScript(script, error).has_value()) << c.step;
+        EXPECT_EQ(error, std::string("step 1: ") + c.error) << c.step;
+    }
+}
+
 // Runs the program on a script given as text; returns the exit status and stderr.
 std::pair<int, std::string> runProgram(const std::string& scriptText) {
     const std::string path = ::testing::TempDir() + "orv_sim_script.json";

@@ -1,5 +1,7 @@
 #include "tools/orv-sim/sim_ops.h"
 
+#include "content/airway.h"
+
 #include <functional>
 #include <map>
 
@@ -162,6 +164,87 @@ const std::map<std::string, Op>& ops() {
         {"stopPump",
          [](CaseRun& r, Args& a, Json&) {
              if (a.ok(0)) r.stopPump();
+         }},
+        {"bvm",
+         [](CaseRun& r, Args& a, Json&) {
+             if (a.ok(0)) r.bvm();
+         }},
+        {"intubate",
+         [](CaseRun& r, Args& a, Json&) {
+             if (a.ok(0)) r.intubate();
+         }},
+        {"extubate",
+         [](CaseRun& r, Args& a, Json&) {
+             if (a.ok(0)) r.extubate();
+         }},
+        {"placeSGA",
+         [](CaseRun& r, Args& a, Json&) {
+             if (a.ok(0)) r.placeSGA();
+         }},
+        {"cricothyrotomy",
+         [](CaseRun& r, Args& a, Json&) {
+             const std::string kind = a.text(0, "needle");
+             if (!a.ok(1)) return;
+             if (!content::findCricKind(kind)) return a.reject("kind must be needle or surgical");
+             r.cricothyrotomy(kind);
+         }},
+        {"confirmAirway",
+         [](CaseRun& r, Args& a, Json&) {
+             const std::string key = a.text(0);
+             if (!a.ok(1)) return;
+             if (content::airwayCheckOrFilm(key).key != key) {
+                 return a.reject("key must be etco2, auscultation or cxr");
+             }
+             r.confirmAirway(key);
+         }},
+        {"setTubeDepth",
+         [](CaseRun& r, Args& a, Json&) {
+             const double cm = a.number(0);
+             if (a.ok(1)) r.setTubeDepth(cm);
+         }},
+        {"toggleVent",
+         [](CaseRun& r, Args& a, Json&) {
+             if (a.ok(0)) r.toggleVent();
+         }},
+        {"setVentRate",
+         [](CaseRun& r, Args& a, Json&) {
+             const double rate = a.number(0);
+             if (!a.ok(1)) return;
+             if (!(rate > 0)) return a.reject("rate must be above 0");
+             r.setVentRate(rate);
+         }},
+        {"setVentPattern",
+         [](CaseRun& r, Args& a, Json&) {
+             const std::string mode = a.text(0);
+             if (!a.ok(1)) return;
+             if (!content::findVentMode(mode)) return a.reject("unknown ventilator mode \"" + mode + "\"");
+             r.setVentPattern(mode);
+         }},
+        {"ventState",
+         [](CaseRun& r, Args& a, Json& out) {
+             if (!a.ok(0)) return;
+             const VentState s = r.ventState();
+             out = {{"peak", s.peak},
+                    {"alarms",
+                     {{"highPressure", s.alarms.highPressure},
+                      {"lowPressure", s.alarms.lowPressure},
+                      {"apnea", s.alarms.apnea},
+                      {"notes", s.alarms.notes}}}};
+         }},
+        {"mechanicsReport",
+         [](CaseRun& r, Args& a, Json& out) {
+             if (!a.ok(0)) return;
+             const RespiratoryMechanics m = r.mechanicsReport();
+             out = {{"compliance", m.compliance},
+                    {"resistance", m.resistance},
+                    {"autoPeep", m.autoPeep},
+                    {"note", m.note}};
+         }},
+        {"etco2Report",
+         [](CaseRun& r, Args& a, Json& out) {
+             if (!a.ok(0)) return;
+             const Etco2Label e = r.etco2Report();
+             out = {{"label", e.label}, {"note", e.note}, {"bad", e.bad}};
          }},
         {"abandon",
          [](CaseRun& r, Args& a, Json&) {
