@@ -302,6 +302,7 @@ void AppShell::openOverlay(const std::string& key) {
     closeAllOverlays();
     if (key == "tools") {
         state_.tools.gas = run_->gasReport();
+        state_.tools.mec = run_->mechanicsReport();
         state_.tools.kecg = run_->potassiumEcgNow();
         lastToolsAt_ = frames_.nowMs();
     }

@@ -79,6 +79,7 @@ void AppShell::gameFrame(double dt, double now) {
     if (now - lastToolsAt_ > kToolsMs) {
         lastToolsAt_ = now;
         state_.tools.gas = run_->gasReport();
+        state_.tools.mec = run_->mechanicsReport();
         state_.tools.kecg = run_->potassiumEcgNow();
     }
 

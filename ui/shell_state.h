@@ -54,6 +54,7 @@ struct ToastState {
 // Report data of the clinical tools, refreshed at most once a second.
 struct ToolsData {
     BloodGas gas;
+    RespiratoryMechanics mec;
     PotassiumEcg kecg;
 };
 

@@ -246,9 +246,13 @@ void OverlayTest::toolsOverlayRefreshesItsReports() {
     h.shell().startFree("VF", "standard");
     h.runFrames(10);
     h.run().kNow = 7.5;
+    h.run().ventOn = true;
+    h.run().rr = 30;
     h.shell().openOverlay("tools");
     QCOMPARE(h.shell().state().tools.kecg.stage, h.run().potassiumEcgNow().stage);
     QCOMPARE(h.shell().state().tools.gas.pH, h.run().gasReport().pH);
+    QCOMPARE(h.shell().state().tools.mec.compliance, 45.0);
+    QCOMPARE(h.shell().state().tools.mec.autoPeep, 20);
 }
 
 QTEST_MAIN(OverlayTest)
