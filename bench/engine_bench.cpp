@@ -56,8 +56,53 @@ void BM_Frame(benchmark::State& state) {
     state.SetLabel(rhythm);
 }
 
+// An intubated patient on the ventilator who is also being bagged every half
+// second: 40 breaths on record and over-ventilation active on every tick.
+orv::CaseRun ventilatedRun() {
+    orv::CaseRun run("NSR", "demo", 1);
+    run.intubated = true;
+    run.toggleVent();
+    for (int i = 0; i < 1200; ++i) {
+        if (i % 30 == 0) run.bvm();
+        run.tick(kFrame);
+    }
+    run.events.clear();
+    return run;
+}
+
+void BM_TickVentilated(benchmark::State& state) {
+    orv::CaseRun run = ventilatedRun();
+    int frame = 0;
+    for (auto _ : state) {
+        if (++frame % 30 == 0) run.bvm();
+        run.tick(kFrame);
+        run.events.clear();
+    }
+    state.counters["breaths"] = static_cast<double>(run.breatheTimes.size());
+}
+
+void BM_FrameVentilated(benchmark::State& state) {
+    orv::CaseRun run = ventilatedRun();
+    int frame = 0;
+    size_t drained = 0;
+    for (auto _ : state) {
+        if (++frame % 30 == 0) run.bvm();
+        run.tick(kFrame);
+        while (!run.events.empty()) {
+            drained += run.events.front().type.size();
+            run.events.pop_front();
+        }
+        orv::RunSnapshot snapshot = run.snapshot();
+        benchmark::DoNotOptimize(snapshot);
+    }
+    benchmark::DoNotOptimize(drained);
+    state.counters["breaths"] = static_cast<double>(run.breatheTimes.size());
+}
+
 BENCHMARK(BM_Tick)->DenseRange(0, 18);
 BENCHMARK(BM_Frame)->DenseRange(0, 18);
+BENCHMARK(BM_TickVentilated);
+BENCHMARK(BM_FrameVentilated);
 
 }  // namespace
 
