@@ -23,6 +23,16 @@ orv::CaseRun warmRun(const std::string& rhythm) {
     return run;
 }
 
+// What the shell does after each tick: drain the events, take the snapshot.
+void drainAndSnapshot(orv::CaseRun& run, size_t& drained) {
+    while (!run.events.empty()) {
+        drained += run.events.front().type.size();
+        run.events.pop_front();
+    }
+    orv::RunSnapshot snapshot = run.snapshot();
+    benchmark::DoNotOptimize(snapshot);
+}
+
 void BM_Tick(benchmark::State& state) {
     const std::string rhythm(orv::content::rhythms()[static_cast<size_t>(state.range(0))].key);
     orv::CaseRun run = warmRun(rhythm);
@@ -45,12 +55,7 @@ void BM_Frame(benchmark::State& state) {
         if (++frame % 33 == 0) run.press();
         if (frame % 33 == 8) run.releaseCpr();
         run.tick(kFrame);
-        while (!run.events.empty()) {
-            drained += run.events.front().type.size();
-            run.events.pop_front();
-        }
-        orv::RunSnapshot snapshot = run.snapshot();
-        benchmark::DoNotOptimize(snapshot);
+        drainAndSnapshot(run, drained);
     }
     benchmark::DoNotOptimize(drained);
     state.SetLabel(rhythm);
@@ -88,12 +93,7 @@ void BM_FrameVentilated(benchmark::State& state) {
     for (auto _ : state) {
         if (++frame % 30 == 0) run.bvm();
         run.tick(kFrame);
-        while (!run.events.empty()) {
-            drained += run.events.front().type.size();
-            run.events.pop_front();
-        }
-        orv::RunSnapshot snapshot = run.snapshot();
-        benchmark::DoNotOptimize(snapshot);
+        drainAndSnapshot(run, drained);
     }
     benchmark::DoNotOptimize(drained);
     state.counters["breaths"] = static_cast<double>(run.breatheTimes.size());
