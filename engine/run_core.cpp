@@ -2,16 +2,14 @@
 
 #include "common/rounding.h"
 #include "content/difficulties.h"
+#include "content/haemorrhage.h"
 #include "engine/rosc_model.h"
 
-#include <array>
 #include <cmath>
 
 namespace orv {
 
 namespace {
-
-constexpr std::array<const char*, 8> kBloodTypes{"A+", "A-", "B+", "B-", "AB+", "AB-", "O+", "O-"};
 
 // Constructor targets for a rhythm without a baseline row; discarded for
 // pulseless starts, which start at zero.
@@ -75,7 +73,8 @@ CaseRun::CaseRun(const std::string& rhythmKey, const std::string& difficultyKey,
         push("log", "场景：" + std::string(sd.label) + " —— " + std::string(sd.note), "info");
     }
 
-    patientBlood = kBloodTypes[static_cast<size_t>(std::floor(rng.next() * 8))];
+    const auto types = content::bloodTypes();
+    patientBlood = std::string(types[static_cast<size_t>(std::floor(rng.next() * types.size()))]);
     kNow = baseRhythm == "HyperK" ? 6.8 : baseRhythm == "HypoK" ? 2.7 : 4.1;
 }
 
