@@ -296,6 +296,18 @@ class CaseRun {
 
     // --- Haemorrhage ---
     void startBleeding(const std::string& site);
+    void applyTourniquet();
+    // `tourniquet`, `pressure` or `pelvic`; anything else changes nothing.
+    void controlBleeding(const std::string& method);
+    // Quick transfusion: blood where the scene has a bank, crystalloid at once where it has none.
+    void transfuse();
+    // `crystal`, `colloid` or `blood`; anything else changes nothing.
+    void giveFluid(const std::string& kind);
+    // Systolic rise in mmHg a bolus of that base gain gives now: more when the
+    // pressure is low, less as the tally fills.
+    int volumeGain(double base) const;
+    // Cross-matched red cells of one of the eight types; anything else changes nothing.
+    void transfuseBlood(const std::string& type);
 
     // --- Reports read by the snapshot and the device panel ---
     PotassiumEcg potassiumEcgNow() const;
