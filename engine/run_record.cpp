@@ -2,6 +2,7 @@
 
 #include "common/number_text.h"
 #include "content/difficulties.h"
+#include "content/haemorrhage.h"
 #include "content/rhythms.h"
 
 #include <cmath>
@@ -408,7 +409,9 @@ std::optional<CaseRun::Restored> CaseRun::fromJSON(const Json& record, std::stri
     } else {
         run.fluid = FluidTally{};
     }
+    // A type outside the eight cannot be cross-matched: it restores as the default.
     run.patientBlood = r.text("patientBlood", "O+");
+    if (!content::isBloodType(run.patientBlood)) run.patientBlood = "O+";
     run.highO2Seconds = r.number("highO2Seconds", 0);
     run.oxygenToxic = r.boolean("oxygenToxic", false);
     run.stElapsed = r.number("stElapsed", 0);
