@@ -71,6 +71,46 @@ TEST(SimScript, DrugOrdersAnswerWithTheirEcho) {
     EXPECT_EQ(out["results"][1]["op"], "adminStatus");
 }
 
+TEST(SimScript, ATraumaBleedStoppedByATourniquetRunsOn) {
+    const Json out = run(loadScript("trauma_bleed_tourniquet.json"));
+    EXPECT_TRUE(out["snapshots"]["start"]["bleeding"].get<bool>());
+    EXPECT_FALSE(out["snapshots"]["tourniquet-on"]["bleedingControlled"].get<bool>());
+    EXPECT_EQ(out["snapshots"]["tourniquet-on"]["busy"]["label"], "止血带加压");
+    EXPECT_TRUE(out["snapshots"]["controlled"]["bleedingControlled"].get<bool>());
+    EXPECT_TRUE(out["final"]["outcome"].is_null());
+    EXPECT_NEAR(out["record"]["bleed"]["amount"].get<double>(), 27, 0.02);
+    ASSERT_EQ(out["results"].size(), 1u);
+    EXPECT_EQ(out["results"][0]["op"], "volumeGain");
+    EXPECT_TRUE(out["results"][0]["result"].is_number_integer());
+}
+
+TEST(SimScript, HaemorrhageOpsCheckTheirArguments) {
+    const struct {
+        const char* step;
+        const char* error;
+    } cases[] = {
+        {R"({"op":"startBleeding","args":["pelvis"]})", "op \"startBleeding\": site must be thigh or neck"},
+        {R"({"op":"startBleeding"})", "op \"startBleeding\": argument 1 must be a string"},
+        {R"({"op":"controlBleeding","args":["clamp"]})", "op \"controlBleeding\": unknown method \"clamp\""},
+        {R"({"op":"giveFluid","args":["saline"]})", "op \"giveFluid\": unknown fluid kind \"saline\""},
+        {R"({"op":"transfuseBlood","args":["C+"]})", "op \"transfuseBlood\": unknown blood type \"C+\""},
+        {R"({"op":"transfuseBlood","args":["O-","A+"]})", "op \"transfuseBlood\": takes at most 1 argument"},
+        {R"({"op":"volumeGain","args":["ten"]})", "op \"volumeGain\": argument 1 must be a number"},
+        {R"({"op":"applyTourniquet","args":[true]})", "op \"applyTourniquet\": takes at most 0 arguments"},
+    };
+    for (const auto& c : cases) {
+        const Json script = {{"rhythm", "NSR"}, {"steps", Json::array({Json::parse(c.step)})}};
+        std::string error;
+        EXPECT_FALSE(runScript(script, error).has_value()) << c.step;
+        EXPECT_EQ(error, std::string("step 1: ") + c.error) << c.step;
+    }
+    const Json ok = run(Json::parse(R"({"rhythm":"NSR","weightKg":70,"options":{"jitter":false},
+        "steps":[{"op":"startBleeding","args":["neck"]},{"op":"controlBleeding","args":["pressure"]},
+                 {"tick":5.1},{"op":"volumeGain","args":[22]}]})"));
+    EXPECT_TRUE(ok["final"]["bleedingControlled"].get<bool>());
+    EXPECT_EQ(ok["results"][0]["result"], 8);
+}
+
 TEST(SimScript, MalformedScriptsGiveOneClearLine) {
     const struct {
         const char* script;

@@ -1,6 +1,7 @@
 #include "tools/orv-sim/sim_ops.h"
 
 #include "content/airway.h"
+#include "content/haemorrhage.h"
 
 #include <functional>
 #include <map>
@@ -245,6 +246,47 @@ const std::map<std::string, Op>& ops() {
              if (!a.ok(0)) return;
              const Etco2Label e = r.etco2Report();
              out = {{"label", e.label}, {"note", e.note}, {"bad", e.bad}};
+         }},
+        {"startBleeding",
+         [](CaseRun& r, Args& a, Json&) {
+             const std::string site = a.text(0);
+             if (!a.ok(1)) return;
+             if (site != "thigh" && site != "neck") return a.reject("site must be thigh or neck");
+             r.startBleeding(site);
+         }},
+        {"applyTourniquet",
+         [](CaseRun& r, Args& a, Json&) {
+             if (a.ok(0)) r.applyTourniquet();
+         }},
+        {"controlBleeding",
+         [](CaseRun& r, Args& a, Json&) {
+             const std::string method = a.text(0);
+             if (!a.ok(1)) return;
+             if (!content::findBleedControl(method)) return a.reject("unknown method \"" + method + "\"");
+             r.controlBleeding(method);
+         }},
+        {"transfuse",
+         [](CaseRun& r, Args& a, Json&) {
+             if (a.ok(0)) r.transfuse();
+         }},
+        {"giveFluid",
+         [](CaseRun& r, Args& a, Json&) {
+             const std::string kind = a.text(0);
+             if (!a.ok(1)) return;
+             if (!content::findFluidKind(kind)) return a.reject("unknown fluid kind \"" + kind + "\"");
+             r.giveFluid(kind);
+         }},
+        {"transfuseBlood",
+         [](CaseRun& r, Args& a, Json&) {
+             const std::string type = a.text(0);
+             if (!a.ok(1)) return;
+             if (!content::isBloodType(type)) return a.reject("unknown blood type \"" + type + "\"");
+             r.transfuseBlood(type);
+         }},
+        {"volumeGain",
+         [](CaseRun& r, Args& a, Json& out) {
+             const double base = a.number(0);
+             if (a.ok(1)) out = r.volumeGain(base);
          }},
         {"abandon",
          [](CaseRun& r, Args& a, Json&) {
