@@ -99,10 +99,38 @@ void BM_FrameVentilated(benchmark::State& state) {
     state.counters["breaths"] = static_cast<double>(run.breatheTimes.size());
 }
 
+// A frame of a demo trauma run whose bleed is under a tourniquet after
+// crystalloid and red cells, so the bleed and fluid state is live in the tick
+// and the snapshot.
+void BM_BleedFrame(benchmark::State& state) {
+    orv::RunOptions options;
+    options.tags = {"trauma"};
+    orv::CaseRun run("Pneumo", "demo", 1, 71, false, options);
+    run.iv = true;
+    run.giveFluid("crystal");
+    for (int i = 0; i < 360; ++i)
+        run.tick(kFrame);
+    run.transfuseBlood("O-");
+    for (int i = 0; i < 600; ++i)
+        run.tick(kFrame);
+    run.applyTourniquet();
+    for (int i = 0; i < 600; ++i)
+        run.tick(kFrame);
+    if (!run.bleed.tourniquet || run.fluid.crystalMl == 0 || run.outcome) state.SkipWithError("setup failed");
+    run.events.clear();
+    size_t drained = 0;
+    for (auto _ : state) {
+        run.tick(kFrame);
+        drainAndSnapshot(run, drained);
+    }
+    benchmark::DoNotOptimize(drained);
+}
+
 BENCHMARK(BM_Tick)->DenseRange(0, 18);
 BENCHMARK(BM_Frame)->DenseRange(0, 18);
 BENCHMARK(BM_TickVentilated);
 BENCHMARK(BM_FrameVentilated);
+BENCHMARK(BM_BleedFrame);
 
 }  // namespace
 
