@@ -1,5 +1,7 @@
 #include "content/drug_rules.h"
 
+#include "content/find_row.h"
+
 #include <algorithm>
 #include <array>
 
@@ -47,35 +49,27 @@ constexpr std::array<PumpDrug, 2> kPumpDrugs{{
     {"norepi", 16, "去甲肾上腺素"},
 }};
 
-template <typename Row, size_t N>
-const Row* findByDrug(const std::array<Row, N>& rows, std::string_view drug) {
-    for (const Row& row : rows) {
-        if (row.drug == drug) return &row;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 std::span<const DoseRule> doseRules() {
     return kDoseRules;
 }
 const DoseRule* findDoseRule(std::string_view drug) {
-    return findByDrug(kDoseRules, drug);
+    return findRow(kDoseRules, drug, &DoseRule::drug);
 }
 
 std::span<const DrugKinetics> drugKinetics() {
     return kKinetics;
 }
 const DrugKinetics* findKinetics(std::string_view drug) {
-    return findByDrug(kKinetics, drug);
+    return findRow(kKinetics, drug, &DrugKinetics::drug);
 }
 
 std::span<const PumpDrug> pumpDrugs() {
     return kPumpDrugs;
 }
 const PumpDrug* findPumpDrug(std::string_view drug) {
-    return findByDrug(kPumpDrugs, drug);
+    return findRow(kPumpDrugs, drug, &PumpDrug::drug);
 }
 
 double doseMultiplier(double ageYears, double weightKg) {

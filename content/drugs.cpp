@@ -1,5 +1,7 @@
 #include "content/drugs.h"
 
+#include "content/find_row.h"
+
 #include <array>
 
 namespace orv::content {
@@ -165,28 +167,20 @@ constexpr std::array<DrugDef, 60> kDrugs{{
      "可致心动过速、震颤与低血钾", false},
 }};
 
-template <typename Row, size_t N>
-const Row* findByKey(const std::array<Row, N>& rows, std::string_view key) {
-    for (const Row& row : rows) {
-        if (row.key == key) return &row;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 std::span<const DrugCategory> drugCategories() {
     return kCategories;
 }
 const DrugCategory* findDrugCategory(std::string_view key) {
-    return findByKey(kCategories, key);
+    return findRow(kCategories, key, &DrugCategory::key);
 }
 
 std::span<const DrugDef> drugs() {
     return kDrugs;
 }
 const DrugDef* findDrug(std::string_view key) {
-    return findByKey(kDrugs, key);
+    return findRow(kDrugs, key, &DrugDef::key);
 }
 
 }  // namespace orv::content

@@ -1,5 +1,7 @@
 #include "content/haemorrhage.h"
 
+#include "content/find_row.h"
+
 #include <algorithm>
 #include <array>
 
@@ -21,12 +23,6 @@ constexpr std::array<FluidKindDef, 3> kFluidKinds{{
 
 constexpr std::array<std::string_view, 8> kBloodTypes{"A+", "A-", "B+", "B-", "AB+", "AB-", "O+", "O-"};
 
-template <typename Row, size_t N>
-const Row* byKey(const std::array<Row, N>& rows, std::string_view key) {
-    auto it = std::find_if(rows.begin(), rows.end(), [&](const Row& row) { return row.key == key; });
-    return it == rows.end() ? nullptr : &*it;
-}
-
 }  // namespace
 
 std::span<const BleedControlDef> bleedControls() {
@@ -34,7 +30,7 @@ std::span<const BleedControlDef> bleedControls() {
 }
 
 const BleedControlDef* findBleedControl(std::string_view key) {
-    return byKey(kBleedControls, key);
+    return findRow(kBleedControls, key, &BleedControlDef::key);
 }
 
 std::span<const FluidKindDef> fluidKinds() {
@@ -42,7 +38,7 @@ std::span<const FluidKindDef> fluidKinds() {
 }
 
 const FluidKindDef* findFluidKind(std::string_view key) {
-    return byKey(kFluidKinds, key);
+    return findRow(kFluidKinds, key, &FluidKindDef::key);
 }
 
 std::span<const std::string_view> bloodTypes() {

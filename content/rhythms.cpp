@@ -1,5 +1,7 @@
 #include "content/rhythms.h"
 
+#include "content/find_row.h"
+
 #include <array>
 
 namespace orv::content {
@@ -91,28 +93,20 @@ constexpr std::array<std::string_view, 11> kCauses{
     "tensionPneumo", "tamponade", "toxins",   "thrombosisPulmonary", "thrombosisCoronary",
 };
 
-template <typename Row, size_t N, typename Key>
-const Row* findIn(const std::array<Row, N>& rows, std::string_view key, Key Row::*field) {
-    for (const auto& row : rows) {
-        if (row.*field == key) return &row;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 std::span<const RhythmInfo> rhythms() {
     return kRhythms;
 }
 const RhythmInfo* findRhythm(std::string_view key) {
-    return findIn(kRhythms, key, &RhythmInfo::key);
+    return findRow(kRhythms, key, &RhythmInfo::key);
 }
 
 std::span<const BaselineVitals> baselines() {
     return kBaselines;
 }
 const BaselineVitals* findBaseline(std::string_view rhythm) {
-    return findIn(kBaselines, rhythm, &BaselineVitals::rhythm);
+    return findRow(kBaselines, rhythm, &BaselineVitals::rhythm);
 }
 const BaselineVitals& baselineOrSinus(std::string_view rhythm) {
     const BaselineVitals* row = findBaseline(rhythm);
@@ -123,7 +117,7 @@ std::span<const DeteriorationRule> deteriorationRules() {
     return kDeterioration;
 }
 const DeteriorationRule* findDeterioration(std::string_view rhythm) {
-    return findIn(kDeterioration, rhythm, &DeteriorationRule::from);
+    return findRow(kDeterioration, rhythm, &DeteriorationRule::from);
 }
 
 std::span<const std::string_view> causeKeys() {
