@@ -1,6 +1,7 @@
 #include "content/airway.h"
 
-#include <algorithm>
+#include "content/find_row.h"
+
 #include <array>
 
 namespace orv::content {
@@ -26,12 +27,6 @@ constexpr std::array<VentModeDef, 4> kVentModes{{
     {"PSV", "PSV 压力支持", "仅支持自主呼吸，用于拔管前评估"},
 }};
 
-template <typename Row, size_t N>
-const Row* findByKey(const std::array<Row, N>& rows, std::string_view key) {
-    auto it = std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return r.key == key; });
-    return it == rows.end() ? nullptr : &*it;
-}
-
 }  // namespace
 
 std::span<const CricKind> cricKinds() {
@@ -39,7 +34,7 @@ std::span<const CricKind> cricKinds() {
 }
 
 const CricKind* findCricKind(std::string_view key) {
-    return findByKey(kCricKinds, key);
+    return findRow(kCricKinds, key, &CricKind::key);
 }
 
 std::span<const AirwayCheck> airwayChecks() {
@@ -47,7 +42,7 @@ std::span<const AirwayCheck> airwayChecks() {
 }
 
 const AirwayCheck& airwayCheckOrFilm(std::string_view key) {
-    const AirwayCheck* c = findByKey(kAirwayChecks, key);
+    const AirwayCheck* c = findRow(kAirwayChecks, key, &AirwayCheck::key);
     return c ? *c : kAirwayChecks.back();
 }
 
@@ -56,7 +51,7 @@ std::span<const VentModeDef> ventModes() {
 }
 
 const VentModeDef* findVentMode(std::string_view key) {
-    return findByKey(kVentModes, key);
+    return findRow(kVentModes, key, &VentModeDef::key);
 }
 
 }  // namespace orv::content
