@@ -115,15 +115,18 @@ class CaseRun {
     double paralyzeUntil = 0;  // [saved] 0 = none
 
     // Vascular access and procedures.
-    bool iv = false;  // [saved]
-    bool io = false;  // [saved]
-    bool cvc = false;
+    bool iv = false;               // [saved]
+    bool io = false;               // [saved]
+    bool cvc = false;              // [saved]
     std::optional<double> lineAt;  // [saved]
     std::string ioKit = "tibial";
     bool artLine = false;
     bool allenDone = false;
     bool pneumoPunctured = false;     // [saved]
     bool tamponadePunctured = false;  // [saved]
+    // [saved] A pneumothorax the central line caused, until it is decompressed;
+    // it makes a needle decompression legitimate without touching the case's own condition.
+    bool cvcPneumo = false;
     bool chestTubeDone = false;
     std::vector<std::string> usFindings;
     bool crrtOn = false;
@@ -236,6 +239,9 @@ class CaseRun {
     // Amiodarone doses counted by the ROSC model: 2 from 450 mg, 1 above 0.
     int amiodaroneDoses() const;
     bool airwayConfirmed() const { return intubated && airwayChecks.size() >= 3; }
+    // The case's own tension pneumothorax or tamponade, treated or not.
+    bool hasPneumoCondition() const { return baseRhythm == "Pneumo" || cause == "tensionPneumo"; }
+    bool hasTamponadeCondition() const { return baseRhythm == "Tamponade" || cause == "tamponade"; }
     double probeSpo2() const;
     double vfAmp() const;
 
@@ -309,6 +315,23 @@ class CaseRun {
     // Cross-matched red cells of one of the eight types; anything else changes nothing.
     void transfuseBlood(const std::string& type);
 
+    // --- Vascular access and bedside procedures ---
+    void startPuncture(const std::string& site);
+    void ioAccess(const std::string& kit = "tibial");
+    void puncture(const std::string& kind);
+    void pericardiocentesis(bool guided);
+    void chestTube();
+    void arterialLine(bool allenTestDone);
+    void ultrasound(const std::string& exam);
+    void gastricLavage();
+    void activatedCharcoal();
+    CrrtStatus crrtStatus() const;
+    void startCrrt();
+    void stopCrrt();
+    EcmoAssessment ecmoAssess() const;
+    void startEcmo();
+    void dsaRoom();
+
     // --- Reports read by the snapshot and the device panel ---
     PotassiumEcg potassiumEcgNow() const;
     Ecg12Reading ecg12Report() const;
@@ -365,12 +388,15 @@ class CaseRun {
     void tickPharm(double dt);
     void tickDrugEffects(double dt);
     void tickProcedures(double dt);
+    void tickOrganSupport(double dt);  // renal replacement and ECMO, inside tickProcedures
     void tickDevices(double dt);
     void tickRecovery(double dt);
 
   private:
     void initVitals(const content::RhythmInfo& info, const RunOptions& options);
     void logShock(const std::string& result);
+    // "正在<busy label>，等读条结束", the refusal of a procedure while another action runs.
+    std::string busyWait() const;
 };
 
 struct CaseRun::Restored {

@@ -100,6 +100,18 @@ struct NibpCheck {
     std::string note;
 };
 
+// Whether renal replacement is indicated, and why.
+struct CrrtStatus {
+    bool indicated = false;
+    std::vector<std::string> reasons;
+};
+
+// Whether the patient qualifies for VA-ECMO; the reasons say what stands against it.
+struct EcmoAssessment {
+    bool ok = true;
+    std::vector<std::string> reasons;
+};
+
 struct Measurement {
     int qrsMs = 90;
     int qtMs = 400;

@@ -107,6 +107,7 @@ void CaseRun::tickProcedures(double dt) {
         if (sbp < 78) sbp = std::min(78.0, sbp + 6 * dt);
     }
     tickAirway(dt);
+    tickOrganSupport(dt);
 }
 
 }  // namespace orv

@@ -188,6 +188,7 @@ Json CaseRun::toJSON() const {
     j["chargeReady"] = chargeReady;
     j["iv"] = iv;
     j["io"] = io;
+    j["cvc"] = cvc;
     j["intubated"] = intubated;
     j["ventOn"] = ventOn;
     j["ventRate"] = ventRate;
@@ -196,6 +197,7 @@ Json CaseRun::toJSON() const {
     j["laryngealEdema"] = laryngealEdema;
     j["anaphylaxisTreated"] = anaphylaxisTreated;
     j["pneumoPunctured"] = pneumoPunctured;
+    j["cvcPneumo"] = cvcPneumo;
     j["tamponadePunctured"] = tamponadePunctured;
     j["hfTreated"] = hfTreated;
     j["acidosis"] = acidotic();
@@ -339,6 +341,7 @@ std::optional<CaseRun::Restored> CaseRun::fromJSON(const Json& record, std::stri
     run.chargeReady = r.boolean("chargeReady");
     run.iv = r.boolean("iv");
     run.io = r.boolean("io");
+    run.cvc = r.boolean("cvc", false);
     run.intubated = r.boolean("intubated");
     run.ventOn = r.boolean("ventOn");
     run.ventRate = r.number("ventRate");
@@ -347,6 +350,7 @@ std::optional<CaseRun::Restored> CaseRun::fromJSON(const Json& record, std::stri
     run.laryngealEdema = r.boolean("laryngealEdema");
     run.anaphylaxisTreated = r.boolean("anaphylaxisTreated");
     run.pneumoPunctured = r.boolean("pneumoPunctured");
+    run.cvcPneumo = r.boolean("cvcPneumo", false);
     run.tamponadePunctured = r.boolean("tamponadePunctured");
     run.hfTreated = r.boolean("hfTreated");
     run.acidosis = r.boolean("acidosis", false);

@@ -39,8 +39,9 @@ RunSnapshot CaseRun::snapshot() const {
     s.bleeding = bleed.active;
     s.bleedingControlled = bleed.tourniquet;
     if (bleedControlledAt > 0) s.bleedControlledAgo = std::max(0.0, t - bleedControlledAt);
-    s.pneumo = (baseRhythm == "Pneumo" || cause == "tensionPneumo") && !pneumoPunctured;
-    s.tamponade = (baseRhythm == "Tamponade" || cause == "tamponade") && !tamponadePunctured;
+    // The line's pneumothorax shows too, so the body view offers the spot to decompress.
+    s.pneumo = (hasPneumoCondition() && !pneumoPunctured) || cvcPneumo;
+    s.tamponade = hasTamponadeCondition() && !tamponadePunctured;
     s.laryngealEdema = laryngealEdema && !cricDone;
     s.outcome = outcome;
     if (busy) s.busy = BusyProgress{busy->label, busy->t / busy->dur};

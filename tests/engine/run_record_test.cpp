@@ -72,7 +72,7 @@ TEST(SavedRecord, RestoreKeepsVentilationParalysisAndReliefRunning) {
     EXPECT_EQ(back.paralyzeUntil, run.paralyzeUntil);
     EXPECT_EQ(back.acidRelief, 40);
     EXPECT_FALSE(back.acidotic());
-    EXPECT_FALSE(back.cvc);
+    EXPECT_TRUE(back.cvc) << "a central line survives like the other lines";
     EXPECT_FALSE(back.pacing.has_value());
     EXPECT_TRUE(back.eventQueue.empty());
     EXPECT_EQ(back.caseId, "x");
