@@ -222,5 +222,61 @@ TEST(SimProgram, ExitsTwoWithOneLineOnBadInputAndZeroOnSuccess) {
     EXPECT_EQ(runProgram(R"({"rhythm":"NSR","steps":[{"tick":1}]})").first, 0);
 }
 
+TEST(SimScript, TamponadeIsFoundByEfastAndDrainedUnderGuidance) {
+    const Json out = run(loadScript("tamponade_efast_drainage.json"));
+    const Json& s = out["snapshots"];
+    EXPECT_TRUE(s["start"]["tamponade"].get<bool>());
+    EXPECT_EQ(s["after-efast"]["usFindings"], Json::array({"eFAST：心包积液（右室舒张期塌陷）"}));
+    EXPECT_FALSE(s["drained"]["tamponade"].get<bool>());
+    EXPECT_EQ(s["drained"]["sbp"].get<double>(), s["start"]["sbp"].get<double>() + 26);
+    EXPECT_GE(out["final"]["sbp"].get<double>(), 110) << "the pressure settles toward its relieved target";
+    EXPECT_FALSE(out["final"]["outcome"].is_string());
+}
+
+TEST(SimScript, ProcedureOpsTakeTheirArgumentsInOrderAndAnswerUnderResults) {
+    const Json out =
+        run(Json::parse(R"({"rhythm":"HyperK","difficulty":"demo","options":{"scene":"icu","jitter":false},
+        "steps":[{"op":"ioAccess","args":["humeral"]},{"tick":10.1},{"op":"startCrrt"},{"op":"crrtStatus"},
+                 {"op":"arterialLine","args":[false]},{"op":"ecmoAssess"},{"op":"startEcmo"},{"tick":1}]})"));
+    ASSERT_EQ(out["results"].size(), 2u);
+    EXPECT_EQ(out["results"][0]["result"],
+              Json::parse(R"({"indicated":true,"reasons":["高钾 6.8 mmol/L","酸中毒 pH 7.03"]})"));
+    EXPECT_EQ(out["results"][1]["result"], Json::parse(R"({"ok":true,"reasons":[]})"));
+    EXPECT_TRUE(out["final"]["io"].get<bool>());
+    EXPECT_TRUE(out["final"]["crrtOn"].get<bool>());
+    EXPECT_TRUE(out["final"]["ecmoOn"].get<bool>());
+    EXPECT_EQ(out["record"]["cvc"], false);
+}
+
+TEST(SimScript, ProcedureOpsRefuseArgumentsOfTheWrongKind) {
+    const struct {
+        const char* steps;
+        const char* error;
+    } cases[] = {
+        {R"([{"op":"startPuncture","args":["leftFoot"]}])",
+         "step 1: op \"startPuncture\": site must be leftPeri, rightPeri, rightIJ or leftSubclavian"},
+        {R"([{"op":"startPuncture"}])", "step 1: op \"startPuncture\": argument 1 must be a string"},
+        {R"([{"op":"ioAccess","args":["sternal"]}])",
+         "step 1: op \"ioAccess\": kit must be tibial, humeral or femoral"},
+        {R"([{"op":"pericardiocentesis","args":["yes"]}])",
+         "step 1: op \"pericardiocentesis\": argument 1 must be true or false"},
+        {R"([{"op":"arterialLine"}])", "step 1: op \"arterialLine\": argument 1 must be true or false"},
+        {R"([{"op":"puncture","args":[1]}])", "step 1: op \"puncture\": argument 1 must be a string"},
+        {R"([{"op":"ultrasound","args":["efast","lung"]}])",
+         "step 1: op \"ultrasound\": takes at most 1 argument"},
+        {R"([{"op":"crrtStatus","args":[true]}])", "step 1: op \"crrtStatus\": takes at most 0 arguments"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        const Json script = {{"rhythm", "VF"}, {"steps", Json::parse(c.steps)}};
+        EXPECT_FALSE(runScript(script, error).has_value()) << c.steps;
+        EXPECT_EQ(error, c.error) << c.steps;
+    }
+    const auto [status, err] =
+        runProgram(R"({"rhythm":"VF","steps":[{"op":"ioAccess","args":["sternal"]}]})");
+    EXPECT_EQ(status, 2);
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+}
+
 }  // namespace
 }  // namespace orv::sim

@@ -2,6 +2,7 @@
 
 #include "content/airway.h"
 #include "content/haemorrhage.h"
+#include "content/procedures.h"
 
 #include <functional>
 #include <map>
@@ -27,6 +28,11 @@ class Args {
     }
     std::string text(size_t i, const std::string& fallback) { return i < args_.size() ? text(i) : fallback; }
     double number(size_t i, double fallback) { return i < args_.size() ? number(i) : fallback; }
+    bool flag(size_t i) {
+        if (i < args_.size() && args_[i].is_boolean()) return args_[i].get<bool>();
+        fail(i, "true or false");
+        return false;
+    }
     bool flag(size_t i, bool fallback) {
         if (i >= args_.size()) return fallback;
         if (args_[i].is_boolean()) return args_[i].get<bool>();
@@ -287,6 +293,83 @@ const std::map<std::string, Op>& ops() {
          [](CaseRun& r, Args& a, Json& out) {
              const double base = a.number(0);
              if (a.ok(1)) out = r.volumeGain(base);
+         }},
+        // Vascular access and bedside procedures.
+        {"startPuncture",
+         [](CaseRun& r, Args& a, Json&) {
+             const std::string site = a.text(0);
+             if (!a.ok(1)) return;
+             if (!content::findVenousSite(site)) {
+                 return a.reject("site must be leftPeri, rightPeri, rightIJ or leftSubclavian");
+             }
+             r.startPuncture(site);
+         }},
+        {"ioAccess",
+         [](CaseRun& r, Args& a, Json&) {
+             const std::string kit = a.text(0, "tibial");
+             if (!a.ok(1)) return;
+             if (!content::findIoKit(kit)) return a.reject("kit must be tibial, humeral or femoral");
+             r.ioAccess(kit);
+         }},
+        {"puncture",
+         [](CaseRun& r, Args& a, Json&) {
+             const std::string kind = a.text(0);
+             if (a.ok(1)) r.puncture(kind);
+         }},
+        {"pericardiocentesis",
+         [](CaseRun& r, Args& a, Json&) {
+             const bool guided = a.flag(0);
+             if (a.ok(1)) r.pericardiocentesis(guided);
+         }},
+        {"chestTube",
+         [](CaseRun& r, Args& a, Json&) {
+             if (a.ok(0)) r.chestTube();
+         }},
+        {"arterialLine",
+         [](CaseRun& r, Args& a, Json&) {
+             const bool allenTestDone = a.flag(0);
+             if (a.ok(1)) r.arterialLine(allenTestDone);
+         }},
+        {"ultrasound",
+         [](CaseRun& r, Args& a, Json&) {
+             const std::string exam = a.text(0);
+             if (a.ok(1)) r.ultrasound(exam);
+         }},
+        {"gastricLavage",
+         [](CaseRun& r, Args& a, Json&) {
+             if (a.ok(0)) r.gastricLavage();
+         }},
+        {"activatedCharcoal",
+         [](CaseRun& r, Args& a, Json&) {
+             if (a.ok(0)) r.activatedCharcoal();
+         }},
+        {"crrtStatus",
+         [](CaseRun& r, Args& a, Json& out) {
+             if (!a.ok(0)) return;
+             const CrrtStatus s = r.crrtStatus();
+             out = {{"indicated", s.indicated}, {"reasons", s.reasons}};
+         }},
+        {"startCrrt",
+         [](CaseRun& r, Args& a, Json&) {
+             if (a.ok(0)) r.startCrrt();
+         }},
+        {"stopCrrt",
+         [](CaseRun& r, Args& a, Json&) {
+             if (a.ok(0)) r.stopCrrt();
+         }},
+        {"ecmoAssess",
+         [](CaseRun& r, Args& a, Json& out) {
+             if (!a.ok(0)) return;
+             const EcmoAssessment e = r.ecmoAssess();
+             out = {{"ok", e.ok}, {"reasons", e.reasons}};
+         }},
+        {"startEcmo",
+         [](CaseRun& r, Args& a, Json&) {
+             if (a.ok(0)) r.startEcmo();
+         }},
+        {"dsaRoom",
+         [](CaseRun& r, Args& a, Json&) {
+             if (a.ok(0)) r.dsaRoom();
          }},
         {"abandon",
          [](CaseRun& r, Args& a, Json&) {
