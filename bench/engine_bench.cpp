@@ -126,11 +126,33 @@ void BM_BleedFrame(benchmark::State& state) {
     benchmark::DoNotOptimize(drained);
 }
 
+// A frame with renal replacement and ECMO running and a long ultrasound
+// history, the heaviest state the procedures leave behind.
+void BM_FrameWithProcedures(benchmark::State& state) {
+    orv::RunOptions options;
+    options.scene = "icu";
+    orv::CaseRun run("HyperK", "demo", 1, 71, false, options);
+    run.io = true;
+    run.startCrrt();
+    run.startEcmo();
+    for (int i = 0; i < 50; ++i)
+        run.usFindings.push_back("eFAST：心包、腹腔未见明显积液");
+    run.events.clear();
+    size_t drained = 0;
+    for (auto _ : state) {
+        run.tick(kFrame);
+        drainAndSnapshot(run, drained);
+    }
+    benchmark::DoNotOptimize(drained);
+    state.SetLabel(run.crrtOn && run.ecmoOn ? "crrt+ecmo" : "support refused");
+}
+
 BENCHMARK(BM_Tick)->DenseRange(0, 18);
 BENCHMARK(BM_Frame)->DenseRange(0, 18);
 BENCHMARK(BM_TickVentilated);
 BENCHMARK(BM_FrameVentilated);
 BENCHMARK(BM_BleedFrame);
+BENCHMARK(BM_FrameWithProcedures);
 
 }  // namespace
 
