@@ -1,5 +1,7 @@
 #include "content/procedures.h"
 
+#include "content/find_row.h"
+
 #include <array>
 
 namespace orv::content {
@@ -46,14 +48,6 @@ constexpr std::array<UltrasoundFinding, 8> kFindings{{
     {"lung", ScanCondition::Otherwise, "双侧肺滑动征存在", "暂不支持气胸"},
 }};
 
-template <typename Row, size_t N>
-const Row* findByKey(const std::array<Row, N>& rows, std::string_view key) {
-    for (const Row& row : rows) {
-        if (row.key == key) return &row;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 std::span<const VenousSite> venousSites() {
@@ -61,7 +55,7 @@ std::span<const VenousSite> venousSites() {
 }
 
 const VenousSite* findVenousSite(std::string_view key) {
-    return findByKey(kVenousSites, key);
+    return findRow(kVenousSites, key, &VenousSite::key);
 }
 
 std::span<const IoKit> ioKits() {
@@ -69,7 +63,7 @@ std::span<const IoKit> ioKits() {
 }
 
 const IoKit* findIoKit(std::string_view key) {
-    return findByKey(kIoKits, key);
+    return findRow(kIoKits, key, &IoKit::key);
 }
 
 std::span<const CvcComplication> cvcComplications() {
@@ -88,7 +82,7 @@ std::span<const UltrasoundExam> ultrasoundExams() {
 }
 
 const UltrasoundExam& ultrasoundExam(std::string_view key) {
-    const UltrasoundExam* exam = findByKey(kExams, key);
+    const UltrasoundExam* exam = findRow(kExams, key, &UltrasoundExam::key);
     return exam ? *exam : kExams.back();
 }
 

@@ -331,6 +331,8 @@ class CaseRun {
     EcmoAssessment ecmoAssess() const;
     void startEcmo();
     void dsaRoom();
+    // "正在<busy label>，等读条结束", the refusal of a procedure while another action runs.
+    std::string busyWait() const;
 
     // --- Reports read by the snapshot and the device panel ---
     PotassiumEcg potassiumEcgNow() const;
@@ -395,8 +397,6 @@ class CaseRun {
   private:
     void initVitals(const content::RhythmInfo& info, const RunOptions& options);
     void logShock(const std::string& result);
-    // "正在<busy label>，等读条结束", the refusal of a procedure while another action runs.
-    std::string busyWait() const;
 };
 
 struct CaseRun::Restored {

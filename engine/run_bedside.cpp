@@ -35,6 +35,47 @@ const content::UltrasoundFinding& findingFor(const CaseRun& run, std::string_vie
     return *last;  // every exam ends with an Otherwise row
 }
 
+struct Decontamination {
+    const char* kind;
+    const char* label;
+    double durSec;
+    const char* tooLate;
+    const char* unprotectedAirway;
+    const char* done;
+    bool CaseRun::*flag;
+    bool isAntidote;
+};
+
+constexpr Decontamination kLavage{"lavage",
+                                  "洗胃",
+                                  6,
+                                  "超过 1 小时（游戏 60 秒），洗胃收益很低且增加误吸风险",
+                                  "意识不清未插管时洗胃易误吸，先保护气道",
+                                  "洗胃完成，清除胃内残留毒物",
+                                  &CaseRun::lavageDone,
+                                  false};
+constexpr Decontamination kCharcoal{"charcoal",
+                                    "活性炭",
+                                    3,
+                                    "超过 1 小时，活性炭吸附收益很低",
+                                    "意识不清先插管，避免误吸",
+                                    "活性炭 1 g/kg 经胃管注入",
+                                    &CaseRun::charcoalDone,
+                                    true};
+
+// Emptying the gut only pays within the first hour and needs a protected
+// airway; both gates answer before the busy slot is looked at.
+void decontaminate(CaseRun& run, const Decontamination& d) {
+    if (run.t > 60) return run.toast(d.tooLate, "warn");
+    if (!run.intubated) return run.toast(d.unprotectedAirway, "warn");
+    if (run.busy) return;
+    run.startBusy(d.kind, d.label, d.durSec, [&d](CaseRun& r) {
+        r.*d.flag = true;
+        if (d.isAntidote) r.antidoteGiven = true;  // handles the cause "toxins"
+        r.note(d.done, "ok");
+    });
+}
+
 }  // namespace
 
 void CaseRun::ultrasound(const std::string& exam) {
@@ -47,39 +88,12 @@ void CaseRun::ultrasound(const std::string& exam) {
     });
 }
 
-// Decontamination only pays within the first hour and needs a protected
-// airway; both gates answer before the busy slot is looked at.
 void CaseRun::gastricLavage() {
-    if (t > 60) {
-        toast("超过 1 小时（游戏 60 秒），洗胃收益很低且增加误吸风险", "warn");
-        return;
-    }
-    if (!intubated) {
-        toast("意识不清未插管时洗胃易误吸，先保护气道", "warn");
-        return;
-    }
-    if (busy) return;
-    startBusy("lavage", "洗胃", 6, [](CaseRun& run) {
-        run.lavageDone = true;
-        run.note("洗胃完成，清除胃内残留毒物", "ok");
-    });
+    decontaminate(*this, kLavage);
 }
 
 void CaseRun::activatedCharcoal() {
-    if (t > 60) {
-        toast("超过 1 小时，活性炭吸附收益很低", "warn");
-        return;
-    }
-    if (!intubated) {
-        toast("意识不清先插管，避免误吸", "warn");
-        return;
-    }
-    if (busy) return;
-    startBusy("charcoal", "活性炭", 3, [](CaseRun& run) {
-        run.charcoalDone = true;
-        run.antidoteGiven = true;
-        run.note("活性炭 1 g/kg 经胃管注入", "ok");
-    });
+    decontaminate(*this, kCharcoal);
 }
 
 void CaseRun::dsaRoom() {

@@ -15,6 +15,24 @@ struct PericardialApproach {
 constexpr PericardialApproach kGuided{"超声引导心包穿刺", 5, 0.9};
 constexpr PericardialApproach kBlind{"心包穿刺（盲穿）", 6, 0.6};
 
+void blindPuncture(CaseRun& run, const char* reason) {
+    run.mistake("blind_puncture");
+    run.finish("death", reason);
+}
+
+// Says at the site why the pericardium takes no needle now: drained already, or hands busy.
+bool pericardiumUnavailable(CaseRun& run) {
+    if (run.tamponadePunctured) {
+        run.echoSurface("peri", true, "心包已引流，无需重复穿刺");
+        return true;
+    }
+    if (run.busy) {
+        run.echoSurface("peri", false, run.busyWait());
+        return true;
+    }
+    return false;
+}
+
 void drained(CaseRun& run) {
     run.tamponadePunctured = true;
     raiseBy(run.sbp, 26, 120);
@@ -28,11 +46,7 @@ void drained(CaseRun& run) {
 // for it kills the patient; it is not refused, not even while another action runs.
 void CaseRun::puncture(const std::string& kind) {
     if (kind == "pneumo") {
-        if (!hasPneumoCondition() && !cvcPneumo) {
-            mistake("blind_puncture");
-            finish("death", "盲目胸腔穿刺");
-            return;
-        }
+        if (!hasPneumoCondition() && !cvcPneumo) return blindPuncture(*this, "盲目胸腔穿刺");
         if (pneumoPunctured && !cvcPneumo) {
             echoSurface("pneumo", true, "气胸已穿刺排气，无需重复");
             return;
@@ -51,38 +65,16 @@ void CaseRun::puncture(const std::string& kind) {
         });
         return;
     }
-    if (!hasTamponadeCondition()) {
-        mistake("blind_puncture");
-        finish("death", "盲目心包穿刺");
-        return;
-    }
-    if (tamponadePunctured) {
-        echoSurface("peri", true, "心包已引流，无需重复穿刺");
-        return;
-    }
-    if (busy) {
-        echoSurface("peri", false, busyWait());
-        return;
-    }
+    if (!hasTamponadeCondition()) return blindPuncture(*this, "盲目心包穿刺");
+    if (pericardiumUnavailable(*this)) return;
     startBusy("peri", "心包穿刺引流", 6, drained);
 }
 
 // Unlike the simple puncture, this looks at the drain and the busy slot
 // before it looks for a tamponade.
 void CaseRun::pericardiocentesis(bool guided) {
-    if (tamponadePunctured) {
-        echoSurface("peri", true, "心包已引流，无需重复穿刺");
-        return;
-    }
-    if (busy) {
-        echoSurface("peri", false, busyWait());
-        return;
-    }
-    if (!hasTamponadeCondition()) {
-        mistake("blind_puncture");
-        finish("death", "盲目心包穿刺");
-        return;
-    }
+    if (pericardiumUnavailable(*this)) return;
+    if (!hasTamponadeCondition()) return blindPuncture(*this, "盲目心包穿刺");
     const PericardialApproach& a = guided ? kGuided : kBlind;
     const double success = a.success;
     startBusy("peri", a.label, a.durSec, [success](CaseRun& run) {
