@@ -334,6 +334,15 @@ class CaseRun {
     // "正在<busy label>，等读条结束", the refusal of a procedure while another action runs.
     std::string busyWait() const;
 
+    // --- Laboratory and handover ---
+    // Sends blood for a count with electrolytes: a 15 s draw, once per run.
+    void lab();
+    // Reports the draw; does nothing unless a draw is running.
+    void finishLab();
+    AcidBase acidBaseReport() const;
+    Electrolytes electrolyteReport() const;
+    Sbar sbar() const;
+
     // --- Reports read by the snapshot and the device panel ---
     PotassiumEcg potassiumEcgNow() const;
     Ecg12Reading ecg12Report() const;

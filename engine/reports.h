@@ -118,4 +118,33 @@ struct Measurement {
     int hrFromRr = 0;
 };
 
+// What an arterial gas says about the acid-base state: a stable key, the
+// learner's label and the reasoning with the values that led to it.
+struct AcidBase {
+    std::string type;  // "normal", "metabolicAcidosis", "respiratoryAcidosis",
+                       // "metabolicAlkalosis", "respiratoryAlkalosis", "mixed"
+    std::string label;
+    std::string detail;
+};
+
+// Reads a gas as its values stand; every gas has exactly one reading.
+AcidBase interpretAcidBase(const BloodGas& gas);
+
+// The bedside electrolyte panel, mmol/L.
+struct Electrolytes {
+    double na = 140;
+    double k = 4.1;  // one decimal
+    double cl = 102;
+    double ca = 2.25;
+    double mg = 0.85;
+};
+
+// A handover in four parts: situation, background, assessment, recommendation.
+struct Sbar {
+    std::string s;
+    std::string b;
+    std::string a;
+    std::string r;
+};
+
 }  // namespace orv

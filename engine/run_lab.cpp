@@ -1,7 +1,10 @@
 #include "engine/case_run.h"
 
+#include "common/number_text.h"
 #include "common/rounding.h"
+#include "content/lab_rows.h"
 
+#include <algorithm>
 #include <array>
 
 namespace orv {
@@ -45,10 +48,91 @@ const std::array<PotassiumRow, 7>& potassiumRows() {
     return rows;
 }
 
+constexpr double kLabDrawSec = 15;
+// Frame steps do not add up exactly: 900 steps of 1/60 s sum to 0.99999999999998.
+constexpr double kLabDoneSlack = 1e-9;
+
+// One measured value of the sheet; `bad` only on the lines that are flagged.
+struct Measured {
+    std::string_view key;
+    double value;
+    std::optional<bool> bad;
+};
+
 }  // namespace
 
-// Blood draws and their reports arrive with the laboratory model.
-void CaseRun::tickLab(double) {}
+void CaseRun::lab() {
+    if (!caps.lab) {
+        toast(std::string(sceneLabel()) + "无化验设备，需转运或床旁血气", "warn");
+        return;
+    }
+    // A stored sheet stays as it was reported, even from a damaged record.
+    if (labDrawing || labResult || labReport || labDone) return;
+    labDrawing = true;
+    labProgress = 0;
+    note("抽血送检（15 秒）", "info");
+}
+
+// Not a busy action: the draw runs beside whatever else is going on.
+void CaseRun::tickLab(double dt) {
+    if (!labDrawing) return;
+    labProgress = std::min(1.0, labProgress + dt / kLabDrawSec);
+    if (labProgress >= 1 - kLabDoneSlack) finishLab();
+}
+
+void CaseRun::finishLab() {
+    // Only a running draw reports: a second report would replace the
+    // potassium the drug checks read.
+    if (!labDrawing) return;
+    labDrawing = false;
+    labDone = true;
+    labProgress = 1;
+
+    const bool potassiumCase = baseRhythm == "HyperK" || baseRhythm == "HypoK";
+    // Values are rounded once, as printed, and flagged on what is printed.
+    const double k = roundTo(baseRhythm == "HyperK"  ? rng.range(6.4, 7.6)
+                             : baseRhythm == "HypoK" ? rng.range(2.4, 3)
+                                                     : rng.range(3.6, 4.5),
+                             1);
+    const double wbc = roundTo(rng.range(6, 16), 1);
+    const double hb = roundHalfUp(rng.range(88, 152));
+    const double lac = roundTo(rng.range(1.2, 4.6), 1);
+    const double glu = roundTo(rng.range(5.4, 11.2), 1);
+    const double plt = roundHalfUp(rng.range(140, 320));
+    const double na = roundHalfUp(rng.range(134, 143));
+    const double cr = roundHalfUp(rng.range(58, 132));
+    const Measured measured[] = {
+        {"wbc", wbc, wbc > 9.5},  {"hb", hb, hb < 130},  {"plt", plt, std::nullopt}, {"k", k, potassiumCase},
+        {"na", na, std::nullopt}, {"lac", lac, lac > 2}, {"glu", glu, glu > 6.1},    {"cr", cr, std::nullopt},
+    };
+
+    std::vector<LabRow> rows;
+    for (const content::LabRowDef& def : content::labRows()) {
+        const auto m = std::find_if(std::begin(measured), std::end(measured),
+                                    [&](const Measured& x) { return x.key == def.key; });
+        if (m == std::end(measured)) continue;
+        rows.push_back({std::string(def.key), std::string(def.name), toFixed(m->value, def.decimals),
+                        std::string(def.unit), std::string(def.ref), m->bad});
+    }
+
+    kNow = k;
+    labResult = LabResult{toFixed(k, 1), hb};
+    labReport = std::move(rows);
+    toast("血常规已出结果（点按钮查看化验单）", potassiumCase ? "danger" : "ok");
+    note("血常规回报：K⁺ " + labResult->k + " mmol/L，Hb " + jsNumber(hb) + " g/L", "info");
+}
+
+Electrolytes CaseRun::electrolyteReport() const {
+    const bool hypoK = baseRhythm == "HypoK";  // from diarrhoea
+    const bool dialysis = tags.count("dialysis") > 0;
+    Electrolytes e;
+    e.na = hypoK ? 132 : dialysis ? 137 : 140;
+    e.k = roundTo(kNow, 1);
+    e.cl = hypoK ? 108 : 102;
+    e.ca = dialysis ? 2.05 : 2.25;
+    e.mg = hypoK ? 0.62 : 0.85;
+    return e;
+}
 
 PotassiumEcg CaseRun::potassiumEcgNow() const {
     const double k = roundTo(kNow, 1);

@@ -87,5 +87,74 @@ TEST(BloodGas, OxygenTensionStaysWithinItsRange) {
     EXPECT_EQ(sinus.gasReport().pO2, 160);
 }
 
+TEST(AcidBase, EveryBranchReadsConstructedGases) {
+    const struct {
+        double pH, pCO2, hco3;
+        const char* type;
+        const char* label;
+        const char* detail;
+    } cases[] = {
+        {7.40, 40, 24, "normal", "酸碱平衡", "pH、PaCO₂、HCO₃⁻ 均在正常范围"},
+        // All three ranges include both bounds.
+        {7.35, 45, 22, "normal", "酸碱平衡", "pH、PaCO₂、HCO₃⁻ 均在正常范围"},
+        {7.45, 35, 26, "normal", "酸碱平衡", "pH、PaCO₂、HCO₃⁻ 均在正常范围"},
+        {7.34, 40, 21.9, "metabolicAcidosis", "代谢性酸中毒", "HCO₃⁻ 21.9 降低为主，PaCO₂ 40 属代偿性降低"},
+        {7.34, 45, 18, "metabolicAcidosis", "代谢性酸中毒", "HCO₃⁻ 18.0 降低为主，PaCO₂ 45 属代偿性降低"},
+        {7.25, 60, 26, "respiratoryAcidosis", "呼吸性酸中毒", "PaCO₂ 60 升高为主，HCO₃⁻ 26.0 代偿性升高"},
+        {7.30, 46, 22, "respiratoryAcidosis", "呼吸性酸中毒", "PaCO₂ 46 升高为主，HCO₃⁻ 22.0 代偿性升高"},
+        {7.00, 66, 14.2, "mixed", "混合性酸中毒", "pH 7.00，PaCO₂ 与 HCO₃⁻ 同时异常"},
+        {7.30, 40, 24, "mixed", "混合性酸中毒", "pH 7.30，PaCO₂ 与 HCO₃⁻ 同时异常"},
+        {7.50, 45, 32, "metabolicAlkalosis", "代谢性碱中毒", "HCO₃⁻ 32.0 升高为主"},
+        {7.46, 35, 26.1, "metabolicAlkalosis", "代谢性碱中毒", "HCO₃⁻ 26.1 升高为主"},
+        {7.49, 22, 23.4, "respiratoryAlkalosis", "呼吸性碱中毒", "PaCO₂ 22 降低为主（过度通气）"},
+        {7.46, 34, 26, "respiratoryAlkalosis", "呼吸性碱中毒", "PaCO₂ 34 降低为主（过度通气）"},
+        {7.55, 30, 30, "mixed", "混合性碱中毒", "pH 7.55，PaCO₂ 与 HCO₃⁻ 同时异常"},
+        {7.50, 40, 24, "mixed", "混合性碱中毒", "pH 7.50，PaCO₂ 与 HCO₃⁻ 同时异常"},
+        {7.43, 29, 23.4, "mixed", "代偿期/混合型", "pH 接近正常但 PaCO₂ 与 HCO₃⁻ 异常，提示代偿或混合型紊乱"},
+        {7.40, 40, 27, "mixed", "代偿期/混合型", "pH 接近正常但 PaCO₂ 与 HCO₃⁻ 异常，提示代偿或混合型紊乱"},
+        {7.35, 46, 24, "mixed", "代偿期/混合型", "pH 接近正常但 PaCO₂ 与 HCO₃⁻ 异常，提示代偿或混合型紊乱"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pH << " / " << c.pCO2 << " / " << c.hco3);
+        BloodGas gas;
+        gas.pH = c.pH;
+        gas.pCO2 = c.pCO2;
+        gas.hco3 = c.hco3;
+        const AcidBase reading = interpretAcidBase(gas);
+        EXPECT_EQ(reading.type, c.type);
+        EXPECT_EQ(reading.label, c.label);
+        EXPECT_EQ(reading.detail, c.detail);
+    }
+}
+
+TEST(AcidBase, ReadsTheRunsOwnGas) {
+    const struct {
+        const char* name;
+        std::string rhythm;
+        std::function<void(CaseRun&)> setup;
+        double pH, pCO2, hco3;
+        const char* label;
+    } cases[] = {
+        {"arrested, rr 0, SpO2 40", "VF", [](CaseRun& r) { r.spo2 = 40; }, 7.00, 66, 14.2, "混合性酸中毒"},
+        {"sinus, ventilated", "NSR", [](CaseRun& r) { r.ventOn = true; }, 7.38, 36, 22.6, "酸碱平衡"},
+        {"hyperkalaemia, ventilated", "HyperK", [](CaseRun& r) { r.ventOn = true; }, 7.15, 36, 14.6,
+         "代谢性酸中毒"},
+        {"sinus, rr 40", "NSR", [](CaseRun& r) { r.rr = 40; }, 7.49, 22, 24.2, "呼吸性碱中毒"},
+        {"tension pneumothorax, rr 34", "Pneumo", [](CaseRun& r) { r.rr = 34; }, 7.43, 29, 23.4,
+         "代偿期/混合型"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CaseRun run = lineRun(c.rhythm);
+        c.setup(run);
+        const BloodGas gas = run.gasReport();
+        EXPECT_DOUBLE_EQ(gas.pH, c.pH);
+        EXPECT_EQ(gas.pCO2, c.pCO2);
+        EXPECT_DOUBLE_EQ(gas.hco3, c.hco3);
+        EXPECT_EQ(run.acidBaseReport().label, c.label);
+        EXPECT_EQ(run.acidBaseReport().detail, interpretAcidBase(gas).detail);
+    }
+}
+
 }  // namespace
 }  // namespace orv
