@@ -2,6 +2,7 @@
 
 #include "common/rounding.h"
 #include "engine/case_run.h"
+#include "engine/report_json.h"
 #include "engine/rosc_model.h"
 
 #include <cmath>
@@ -260,11 +261,7 @@ Json snapshotToJson(const RunSnapshot& s) {
     j["nibpNote"] = s.nibpNote;
     j["qrsMs"] = s.qrsMs;
     j["qtMs"] = s.qtMs;
-    j["ecg12"] = {{"region", s.ecg12.region},
-                  {"label", s.ecg12.label},
-                  {"elevated", strings(s.ecg12.elevated)},
-                  {"reciprocal", strings(s.ecg12.reciprocal)},
-                  {"note", s.ecg12.note}};
+    j["ecg12"] = reportJson(s.ecg12);
     j["etco2Label"] = s.etco2Label;
     j["roscP"] = s.roscP;
     j["examLimit"] = s.examLimit;

@@ -198,6 +198,44 @@ TEST(SimScript, AirwayOpsRefuseBadArguments) {
     }
 }
 
+TEST(SimScript, ALabDrawAndTheReportsAnswerUnderResults) {
+    const Json out = run(loadScript("hyperk_lab_and_reports.json"));
+    const Json& results = out["results"];
+    ASSERT_EQ(results.size(), 7u);
+    const char* ops[] = {
+        "potassiumEcgNow", "gasReport", "acidBaseReport", "electrolyteReport", "potassiumEcgNow",
+        "ecg12Report",     "sbar"};
+    for (size_t i = 0; i < results.size(); ++i)
+        EXPECT_EQ(results[i]["op"], ops[i]);
+    EXPECT_EQ(results[0]["result"]["stage"], "QRS 增宽");
+    EXPECT_EQ(results[1]["result"],
+              Json::parse(R"({"pH":7.03,"pO2":104,"pCO2":51,"hco3":12.8,"be":-11,"lac":6.2})"));
+    EXPECT_EQ(results[2]["result"]["label"], "混合性酸中毒");
+    EXPECT_EQ(results[3]["result"], Json::parse(R"({"na":137,"k":7.2,"cl":102,"ca":2.05,"mg":0.85})"));
+    EXPECT_EQ(results[5]["result"]["elevated"], Json::array());
+    EXPECT_EQ(results[6]["result"]["s"], "患者 71 kg，目前可触及脉搏，监护心律：高钾血症。");
+
+    EXPECT_TRUE(out["snapshots"]["drawing"]["labDrawing"].get<bool>());
+    EXPECT_TRUE(out["snapshots"]["reported"]["labDone"].get<bool>());
+    // The second lab press while drawing and the late finishLab change nothing.
+    EXPECT_EQ(out["record"]["labResult"], Json::parse(R"({"k":"7.2","hb":142})"));
+    int drawNotes = 0;
+    for (const Json& e : out["log"])
+        drawNotes += e["msg"] == "抽血送检（15 秒）" ? 1 : 0;
+    EXPECT_EQ(drawNotes, 1);
+    EXPECT_EQ(out["record"]["labReport"][3]["bad"], true);
+}
+
+TEST(SimScript, LabAndReportOpsTakeNoArguments) {
+    for (const char* op : {"lab", "finishLab", "gasReport", "acidBaseReport", "electrolyteReport",
+                           "potassiumEcgNow", "ecg12Report", "sbar"}) {
+        Json script = {{"rhythm", "NSR"}, {"steps", Json::array({{{"op", op}, {"args", Json::array({1})}}})}};
+        std::string error;
+        EXPECT_FALSE(runScript(script, error).has_value()) << op;
+        EXPECT_EQ(error, std::string("step 1: op \"") + op + "\": takes at most 0 arguments");
+    }
+}
+
 // Runs the program on a script given as text; returns the exit status and stderr.
 std::pair<int, std::string> runProgram(const std::string& scriptText) {
     const std::string path = ::testing::TempDir() + "orv_sim_script.json";

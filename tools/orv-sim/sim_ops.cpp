@@ -3,6 +3,7 @@
 #include "content/airway.h"
 #include "content/haemorrhage.h"
 #include "content/procedures.h"
+#include "engine/report_json.h"
 
 #include <functional>
 #include <map>
@@ -370,6 +371,39 @@ const std::map<std::string, Op>& ops() {
         {"dsaRoom",
          [](CaseRun& r, Args& a, Json&) {
              if (a.ok(0)) r.dsaRoom();
+         }},
+        // Labs and reports.
+        {"lab",
+         [](CaseRun& r, Args& a, Json&) {
+             if (a.ok(0)) r.lab();
+         }},
+        {"finishLab",
+         [](CaseRun& r, Args& a, Json&) {
+             if (a.ok(0)) r.finishLab();
+         }},
+        {"gasReport",
+         [](CaseRun& r, Args& a, Json& out) {
+             if (a.ok(0)) out = reportJson(r.gasReport());
+         }},
+        {"acidBaseReport",
+         [](CaseRun& r, Args& a, Json& out) {
+             if (a.ok(0)) out = reportJson(r.acidBaseReport());
+         }},
+        {"electrolyteReport",
+         [](CaseRun& r, Args& a, Json& out) {
+             if (a.ok(0)) out = reportJson(r.electrolyteReport());
+         }},
+        {"potassiumEcgNow",
+         [](CaseRun& r, Args& a, Json& out) {
+             if (a.ok(0)) out = reportJson(r.potassiumEcgNow());
+         }},
+        {"ecg12Report",
+         [](CaseRun& r, Args& a, Json& out) {
+             if (a.ok(0)) out = reportJson(r.ecg12Report());
+         }},
+        {"sbar",
+         [](CaseRun& r, Args& a, Json& out) {
+             if (a.ok(0)) out = reportJson(r.sbar());
          }},
         {"abandon",
          [](CaseRun& r, Args& a, Json&) {
