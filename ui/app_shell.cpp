@@ -304,6 +304,8 @@ void AppShell::openOverlay(const std::string& key) {
         state_.tools.gas = run_->gasReport();
         state_.tools.mec = run_->mechanicsReport();
         state_.tools.kecg = run_->potassiumEcgNow();
+        state_.tools.acidBase = run_->acidBaseReport();
+        state_.tools.elec = run_->electrolyteReport();
         lastToolsAt_ = frames_.nowMs();
     }
     overlay_ = key;

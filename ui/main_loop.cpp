@@ -81,6 +81,8 @@ void AppShell::gameFrame(double dt, double now) {
         state_.tools.gas = run_->gasReport();
         state_.tools.mec = run_->mechanicsReport();
         state_.tools.kecg = run_->potassiumEcgNow();
+        state_.tools.acidBase = run_->acidBaseReport();
+        state_.tools.elec = run_->electrolyteReport();
     }
 
     if (state_.tutorial.active) {

@@ -56,6 +56,8 @@ struct ToolsData {
     BloodGas gas;
     RespiratoryMechanics mec;
     PotassiumEcg kecg;
+    AcidBase acidBase;
+    Electrolytes elec;
 };
 
 // Everything the shell holds for the life of the window except the run and

@@ -253,6 +253,16 @@ void OverlayTest::toolsOverlayRefreshesItsReports() {
     QCOMPARE(h.shell().state().tools.gas.pH, h.run().gasReport().pH);
     QCOMPARE(h.shell().state().tools.mec.compliance, 45.0);
     QCOMPARE(h.shell().state().tools.mec.autoPeep, 20);
+    QCOMPARE(h.shell().state().tools.acidBase.label, h.run().acidBaseReport().label);
+    QCOMPARE(h.shell().state().tools.elec.k, 7.5);
+
+    // The frame loop refreshes them again once a second has passed.
+    h.run().kNow = 2.7;
+    h.run().tags.insert("dialysis");
+    h.runFrames(70);
+    QCOMPARE(h.shell().state().tools.elec.k, 2.7);
+    QCOMPARE(h.shell().state().tools.elec.ca, 2.05);
+    QCOMPARE(h.shell().state().tools.acidBase.detail, h.run().acidBaseReport().detail);
 }
 
 QTEST_MAIN(OverlayTest)
