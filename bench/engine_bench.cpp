@@ -147,12 +147,50 @@ void BM_FrameWithProcedures(benchmark::State& state) {
     state.SetLabel(run.crrtOn && run.ecmoOn ? "crrt+ecmo" : "support refused");
 }
 
+// A tick while blood is being drawn; each finished draw starts the next, so
+// the report at the end of every 15 s is part of the average.
+void BM_TickLabDrawing(benchmark::State& state) {
+    const std::string rhythm(orv::content::rhythms()[static_cast<size_t>(state.range(0))].key);
+    orv::CaseRun run = warmRun(rhythm);
+    int frame = 0;
+    for (auto _ : state) {
+        if (!run.labDrawing) {
+            run.labResult.reset();
+            run.labReport.reset();
+            run.labDone = false;
+            run.lab();
+        }
+        if (++frame % 33 == 0) run.press();
+        if (frame % 33 == 8) run.releaseCpr();
+        run.tick(kFrame);
+        run.events.clear();
+    }
+    state.SetLabel(rhythm);
+}
+
+// The reports the shell refreshes once a second, plus the handover text.
+void BM_Reports(benchmark::State& state) {
+    const std::string rhythm(orv::content::rhythms()[static_cast<size_t>(state.range(0))].key);
+    const orv::CaseRun run = warmRun(rhythm);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(run.gasReport());
+        benchmark::DoNotOptimize(run.acidBaseReport());
+        benchmark::DoNotOptimize(run.electrolyteReport());
+        benchmark::DoNotOptimize(run.mechanicsReport());
+        benchmark::DoNotOptimize(run.potassiumEcgNow());
+        benchmark::DoNotOptimize(run.sbar());
+    }
+    state.SetLabel(rhythm);
+}
+
 BENCHMARK(BM_Tick)->DenseRange(0, 18);
 BENCHMARK(BM_Frame)->DenseRange(0, 18);
 BENCHMARK(BM_TickVentilated);
 BENCHMARK(BM_FrameVentilated);
 BENCHMARK(BM_BleedFrame);
 BENCHMARK(BM_FrameWithProcedures);
+BENCHMARK(BM_TickLabDrawing)->DenseRange(0, 18);
+BENCHMARK(BM_Reports)->DenseRange(0, 18);
 
 }  // namespace
 
