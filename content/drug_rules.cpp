@@ -1,6 +1,7 @@
 #include "content/drug_rules.h"
 
 #include "content/find_row.h"
+#include "content/dose_plan.h"
 
 #include <algorithm>
 #include <array>
@@ -9,8 +10,11 @@ namespace orv::content {
 
 namespace {
 
-// Intervals are 3 and 2 clinical minutes at 6 run seconds per minute.
-constexpr std::array<DoseRule, 12> kDoseRules{{
+// Intervals are 3 and 2 clinical minutes at 6 run seconds per minute (5
+// minutes for lidocaine). Weight-based and situation-based doses (children,
+// a patient with a pulse, anaphylaxis) are worked out from these rows in
+// dose_plan.cpp.
+constexpr std::array<DoseRule, 13> kDoseRules{{
     {"epi", 18, 1, 1, "mg", std::nullopt, "", "肾上腺素"},
     {"atropine", 18, 1, 1, "mg", 3, "阿托品总量已达 3 mg 上限（ACLS 规定），继续给药无额外获益", "阿托品"},
     {"amiodarone", 18, 300, 150, "mg", 450,
@@ -20,13 +24,16 @@ constexpr std::array<DoseRule, 12> kDoseRules{{
     {"morphine", 0, 5, 5, "mg", std::nullopt, "", "该药"},
     {"esmolol", 0, 50, 50, "mg", std::nullopt, "", "该药"},
     {"rocuronium", 0, 50, 50, "mg", std::nullopt, "", "该药"},
-    {"lidocaine", 0, 100, 100, "mg", std::nullopt, "", "该药"},
+    {"lidocaine", 30, 1.5, 0.75, "mg", 3,
+     "利多卡因已达上限（首剂 1–1.5 mg/kg + 追加 0.75 mg/kg，总量 3 mg/kg），继续给药无额外获益", "利多卡因",
+     true},
     {"furosemide", 0, 20, 20, "mg", std::nullopt, "", "该药"},
     {"nicardipine", 0, 5, 5, "mg", std::nullopt, "", "该药"},
     {"calcium", 0, 10, 10, "ml", std::nullopt, "", "该药"},
+    {"adenosine", 0, 6, 12, "mg", std::nullopt, "", "腺苷"},
 }};
 
-constexpr std::array<DrugKinetics, 15> kKinetics{{
+constexpr std::array<DrugKinetics, 16> kKinetics{{
     {"epi", 8, 14, 54, 1},
     {"norepi", 10, 20, 48, 0.1},
     {"dopamine", 12, 24, 60, 5},
@@ -42,6 +49,8 @@ constexpr std::array<DrugKinetics, 15> kKinetics{{
     {"naloxone", 5, 10, 36, 0.4},
     {"calcium", 5, 10, 60, 10},
     {"bicarb", 6, 12, 90, 125},
+    // Adenosine acts within seconds and is gone as fast.
+    {"adenosine", 1, 2, 1, 6},
 }};
 
 constexpr std::array<PumpDrug, 2> kPumpDrugs{{
@@ -73,10 +82,7 @@ const PumpDrug* findPumpDrug(std::string_view drug) {
 }
 
 double doseMultiplier(double ageYears, double weightKg) {
-    if (ageYears <= 12) return std::clamp(weightKg / 70, 0.15, 1.0);
-    if (ageYears >= 70) return 0.8;
-    if (ageYears >= 60) return 0.9;
-    return 1;
+    return isChild(ageYears) ? std::clamp(dosingWeight(weightKg) / 70, 0.15, 1.0) : 1;
 }
 
 double halfLifeAgeMultiplier(double ageYears) {

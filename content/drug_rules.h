@@ -17,6 +17,7 @@ struct DoseRule {
     std::optional<double> cap;  // cumulative amount at which orders stop
     std::string_view capMessage;
     std::string_view label;  // how the interval refusal names the drug
+    bool perKg = false;      // amounts and cap are per kilogram of body weight
 };
 
 // Onset, peak and half-life of a drug with kinetics, in run seconds, and the
@@ -39,14 +40,16 @@ struct PumpDrug {
 std::span<const DoseRule> doseRules();
 const DoseRule* findDoseRule(std::string_view drug);
 
-// The 15 drugs that have kinetics, a drug-log entry and a concentration.
+// The drugs that have kinetics, a drug-log entry and a concentration.
 std::span<const DrugKinetics> drugKinetics();
 const DrugKinetics* findKinetics(std::string_view drug);
 
 std::span<const PumpDrug> pumpDrugs();
 const PumpDrug* findPumpDrug(std::string_view drug);
 
-// Multiplier on every recorded dose: children by weight, the elderly less.
+// Multiplier on the recorded dose of a drug without a weight-based child
+// dose (dose_plan.h): a child's dose is scaled by weight ÷ 70; adults get the
+// full dose at every age.
 double doseMultiplier(double ageYears, double weightKg);
 // Multipliers on every half-life: age slows or speeds clearance, and so does
 // a core temperature below 35 °C.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/dose_plan.h"
 #include "engine/run_types.h"
 
 #include <optional>
@@ -13,8 +14,10 @@ namespace drugs {
 
 // What an accepted order's effect is judged on, fixed when the order began.
 struct OrderContext {
-    std::string rhythm;               // the rhythm at the start of the order
-    std::optional<double> potassium;  // measured, none before a lab result
+    std::string rhythm;                     // the rhythm at the start of the order
+    std::optional<double> potassium;        // measured, none before a lab result
+    std::optional<content::DosePlan> plan;  // the drug's dose rule for this patient
+    std::optional<double> dose;             // the amount recorded, none for a drug without one
 };
 
 // The potassium the lab reported, none before a result or if its text is not a number.
@@ -22,6 +25,10 @@ std::optional<double> measuredPotassium(const CaseRun& run);
 
 // A drug's current concentration, 0 when it has none.
 double concentration(const PkState& pk, const std::string& drug);
+
+// Doses of a drug still on record in the kinetics (each stays for six
+// half-lives), counting the one just given.
+int dosesOnRecord(const PkState& pk, const std::string& drug);
 
 // The immediate, drug-specific effect of an accepted order.
 void applyEffect(CaseRun& run, const std::string& key, const OrderContext& ctx);

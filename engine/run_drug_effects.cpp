@@ -62,7 +62,7 @@ void epinephrine(CaseRun& r, const OrderContext& ctx) {
         return;
     }
     raiseBy(r.sbp, 12, 140);
-    r.note("肾上腺素 1 mg：外周阻力上升", "ok");
+    r.note("肾上腺素 " + jsNumber(roundTo(ctx.dose.value_or(1), 2)) + " mg：外周阻力上升", "ok");
 }
 
 void atropine(CaseRun& r, const OrderContext& ctx) {
@@ -83,7 +83,13 @@ void atropine(CaseRun& r, const OrderContext& ctx) {
     }
     if (ctx.rhythm == "SBrady") {
         r.setRhythm("STachy");
-        r.note("阿托品第 " + intText(p) + " 剂：心率上升（累计 " + toFixed(p, 1) + " / 3 mg）", "ok");
+        if (ctx.plan && ctx.plan->kind == content::DoseKind::Child && ctx.plan->cap) {
+            r.note("阿托品第 " + std::to_string(dosesOnRecord(r.pk, "atropine")) + " 剂：心率上升（累计 " +
+                       toFixed(p, 2) + " / " + toFixed(*ctx.plan->cap, 2) + " mg）",
+                   "ok");
+        } else {
+            r.note("阿托品第 " + intText(p) + " 剂：心率上升（累计 " + toFixed(p, 1) + " / 3 mg）", "ok");
+        }
     } else {
         r.note("阿托品对当前心律作用有限", "warn");
     }
@@ -161,8 +167,16 @@ void rocuronium(CaseRun& r, const OrderContext&) {
 
 void amiodarone(CaseRun& r, const OrderContext& ctx) {
     r.amiodaroneGiven = true;
-    if (isOneOf(ctx.rhythm, {"VF", "pVT", "VT"})) {
-        r.note("胺碘酮提高除颤成功率（首剂 300 mg / 追加 150 mg）", "ok");
+    const bool child = ctx.plan && ctx.plan->kind == content::DoseKind::Child;
+    const std::string dose = jsNumber(roundTo(ctx.dose.value_or(0), 2));
+    if (isOneOf(ctx.rhythm, {"VF", "pVT", "VT"}) && r.hasPulse()) {
+        // A ventricular tachycardia with a pulse: a slow push, not the arrest bolus.
+        const std::string over = child ? "20–60 分钟" : "10 分钟以上";
+        r.note("胺碘酮 " + dose + " mg 缓慢静推（" + over + "）：有脉室速药物复律，无效时同步电复律", "ok");
+    } else if (isOneOf(ctx.rhythm, {"VF", "pVT", "VT"})) {
+        r.note(child ? "胺碘酮提高除颤成功率（5 mg/kg，本剂 " + dose + " mg）"
+                     : "胺碘酮提高除颤成功率（首剂 300 mg / 追加 150 mg）",
+               "ok");
     } else if (ctx.rhythm == "NSR") {
         r.hr = 44;
         r.note("医疗差错：窦性心律使用抗心律失常药", "danger");

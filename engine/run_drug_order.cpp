@@ -2,6 +2,7 @@
 
 #include "common/number_text.h"
 #include "common/rounding.h"
+#include "content/dose_plan.h"
 #include "content/drug_rules.h"
 #include "content/drugs.h"
 #include "engine/drug_effects.h"
@@ -67,32 +68,97 @@ struct GateResult {
     double total = 0;
     std::optional<double> dose;  // none for a drug without a dose rule, or at its cap
     std::string reason;
+    std::optional<content::DosePlan> plan;  // the drug's rule for this patient
 };
+
+// Totals this close to the cap count as having reached it: weight-based doses
+// add up to the cap only in exact arithmetic.
+constexpr double kCapTolerance = 1e-6;
+
+content::DoseSubject doseSubject(const CaseRun& run) {
+    return {run.age, run.weightKg, run.hasPulse(), run.baseRhythm == "Anaphylaxis"};
+}
 
 GateResult doseGate(const CaseRun& run, const std::string& key, bool ignoreCap) {
     GateResult g;
     g.total = mapValue(run.pk.total, key);
-    const content::DoseRule* rule = content::findDoseRule(key);
-    if (!rule) return g;
+    g.plan = content::planDose(key, doseSubject(run));
+    if (!g.plan) return g;
+    const content::DosePlan& plan = *g.plan;
     auto last = run.pk.last.find(key);
     const bool givenBefore = last != run.pk.last.end();
-    g.dose = givenBefore ? rule->next : rule->first;
+    g.dose = givenBefore ? plan.next : plan.first;
     if (givenBefore) {
         const double elapsed = run.t - last->second;
-        if (elapsed < rule->intervalSec) {
+        if (elapsed < plan.intervalSec) {
             g.pass = false;
-            g.wait = std::ceil(rule->intervalSec - elapsed);
-            g.reason = std::string(rule->label) + "需间隔 " + jsNumber(rule->intervalSec) + " 秒，还需等待 " +
+            g.wait = std::ceil(plan.intervalSec - elapsed);
+            g.reason = std::string(plan.label) + "需间隔 " + jsNumber(plan.intervalSec) + " 秒，还需等待 " +
                        jsNumber(g.wait) + " 秒";
             return g;
         }
     }
-    if (rule->cap && !ignoreCap && g.total >= *rule->cap) {
-        g.pass = false;
-        g.dose.reset();
-        g.reason = std::string(rule->capMessage);
+    if (plan.cap && !ignoreCap) {
+        const double room = *plan.cap - g.total;
+        if (room <= kCapTolerance) {
+            g.pass = false;
+            g.dose.reset();
+            g.reason = plan.capMessage;
+            return g;
+        }
+        // The last dose is only what the cap leaves.
+        g.dose = std::min(*g.dose, room);
     }
     return g;
+}
+
+std::string mgText(double amount) {
+    return jsNumber(roundTo(amount, 2));
+}
+
+// What the log says about a dose whose amount depends on the patient.
+void noteDose(CaseRun& run, const std::string& key, const content::DosePlan* plan, double amount) {
+    using content::DoseKind;
+    const DoseKind kind = plan ? plan->kind : DoseKind::Adult;
+    const double total = run.pk.total[key];
+    const int doses = drugs::dosesOnRecord(run.pk, key);
+    if (key == "epi") {
+        if (kind == DoseKind::Anaphylaxis) {
+            run.note("肾上腺素 " + toFixed(amount, 2) +
+                         " mg 肌注（过敏反应：0.01 mg/kg，最多 0.5 mg；5 分钟后可重复）",
+                     "info");
+        } else if (kind == DoseKind::Child) {
+            run.note("肾上腺素 " + toFixed(amount, 2) + " mg（" + jsNumber(run.weightKg) + " kg 按体重折算）",
+                     "info");
+        }
+    } else if (key == "atropine") {
+        if (kind == DoseKind::Child && plan->cap) {
+            run.note(
+                "阿托品累计 " + toFixed(total, 2) + " mg / " + toFixed(*plan->cap, 2) + " mg（0.02 mg/kg）",
+                "info");
+        } else {
+            run.note("阿托品累计 " + toFixed(total, 1) + " mg / 3 mg", "info");
+        }
+    } else if (key == "amiodarone") {
+        if (kind == DoseKind::AdultPulse) {
+            run.note("胺碘酮第 " + std::to_string(doses) + " 剂：" + mgText(amount) +
+                         " mg，10 分钟以上缓慢静推（有脉心动过速）",
+                     "info");
+        } else if (kind == DoseKind::Child) {
+            run.note(
+                "胺碘酮第 " + std::to_string(doses) + " 剂：" + mgText(amount) + " mg（5 mg/kg，最多 3 剂）",
+                "info");
+        } else {
+            run.note("胺碘酮第 " + std::to_string(run.amiodaroneDoses()) + " 剂：" +
+                         jsNumber(roundHalfUp(amount)) + " mg（最多 300 + 150 mg）",
+                     "info");
+        }
+    } else if (key == "lidocaine") {
+        const double perKg = amount / content::dosingWeight(run.weightKg);
+        run.note("利多卡因 " + mgText(amount) + " mg（" + mgText(perKg) + " mg/kg，总量 ≤3 mg/kg）", "info");
+    } else if (key == "adenosine") {
+        run.note("腺苷 " + mgText(amount) + " mg 快速静推，随即盐水冲管", "info");
+    }
 }
 
 bool judgesRhythm(const std::string& key) {
@@ -117,6 +183,11 @@ double concentration(const PkState& pk, const std::string& drug) {
     return mapValue(pk.conc, drug);
 }
 
+int dosesOnRecord(const PkState& pk, const std::string& drug) {
+    auto it = pk.doses.find(drug);
+    return it == pk.doses.end() ? 0 : static_cast<int>(it->second.size());
+}
+
 }  // namespace drugs
 
 DoseEcho CaseRun::giveDrug(const std::string& key) {
@@ -135,7 +206,7 @@ void CaseRun::applyDrug(const std::string& key) {
     if (outcome) return refuse("抢救已结束，无法给药");
     const content::DrugDef* def = content::findDrug(key);
     if (!def) return refuse("未知药物");
-    const drugs::OrderContext ctx{rhythm, drugs::measuredPotassium(*this)};
+    drugs::OrderContext ctx{rhythm, drugs::measuredPotassium(*this), std::nullopt, std::nullopt};
 
     if (judgesRhythm(key)) rhythmJudged = true;
     markFrame();
@@ -174,22 +245,17 @@ void CaseRun::applyDrug(const std::string& key) {
     const std::string name(def->name);
     doseEcho = DoseEcho{key, true, name + " 已注入", wallMs()};
 
+    ctx.plan = gate.plan;
     if (content::findKinetics(key)) {
-        const double amount = gate.dose.value_or(1) * content::doseMultiplier(age, weightKg);
+        // A drug without a dose rule records one unit, scaled for a child.
+        const double amount = gate.dose ? *gate.dose : content::doseMultiplier(age, weightKg);
+        ctx.dose = amount;
         pk.doses[key].push_back({t, amount});
         pk.last[key] = t;
         pk.total[key] += amount;
-        drugLog.push_back({roundHalfUp(t), key, roundTo(amount, 1), name});
-        if (key == "epi" && age <= 12) {
-            note("肾上腺素 " + toFixed(amount, 2) + " mg（" + jsNumber(weightKg) + " kg 按体重折算）",
-                 "info");
-        } else if (key == "atropine") {
-            note("阿托品累计 " + toFixed(pk.total[key], 1) + " mg / 3 mg", "info");
-        } else if (key == "amiodarone") {
-            note("胺碘酮第 " + std::to_string(amiodaroneDoses()) + " 剂：" + jsNumber(roundHalfUp(amount)) +
-                     " mg（最多 300 + 150 mg）",
-                 "info");
-        }
+        // Two decimals, so that an infant's 0.03 mg does not read as nothing.
+        drugLog.push_back({roundHalfUp(t), key, roundTo(amount, 2), name});
+        noteDose(*this, key, gate.plan ? &*gate.plan : nullptr, amount);
     }
 
     drugs::applyEffect(*this, key, ctx);

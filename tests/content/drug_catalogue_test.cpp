@@ -57,8 +57,11 @@ TEST(DrugCatalogue, RowsCarryTheirDisplayColumns) {
         std::string_view key, name, group, route, dose;
         bool line;
     } rows[] = {
-        {"epi", "盐酸肾上腺素", "rescue", "静推（过敏可肌注）", "1 mg，每 3–5 min", true},
-        {"amiodarone", "盐酸胺碘酮", "antiarrhythmic", "静推", "首剂 300 mg / 第二剂 150 mg", true},
+        // Adrenaline and amiodarone state the anaphylaxis, pulse and child doses as well as the arrest dose.
+        {"epi", "盐酸肾上腺素", "rescue", "静推（过敏：肌注）",
+         "骤停 1 mg 静推，每 3–5 min；过敏 0.5 mg 肌注，5 min 可重复（儿童 0.01 mg/kg）", true},
+        {"amiodarone", "盐酸胺碘酮", "antiarrhythmic", "静推",
+         "无脉 300 mg，追加 150 mg；有脉 150 mg（10 min 以上）；儿童 5 mg/kg", true},
         {"aspirin", "阿司匹林", "other", "口服嚼服", "300 mg", false},
         {"carboprost", "卡前列素氨丁三醇", "other", "肌注/子宫肌层", "250 μg，每 15–90 min（总量 ≤2 mg）",
          false},
@@ -83,12 +86,14 @@ TEST(DrugCatalogue, RowsCarryTheirDisplayColumns) {
               (std::set<std::string_view>{"aspirin", "aminophylline", "carboprost", "salbutamol"}));
 
     const DrugDef* epi = findDrug("epi");
-    EXPECT_EQ(epi->caution, "窦性心律时使用会诱发室颤；重度酸中毒时无效");
+    // The arrest dose is what a pulse forbids, not adrenaline as such (an infusion treats bradycardia).
+    EXPECT_EQ(epi->caution, "有脉患者禁用骤停剂量（1 mg 静推），可诱发室颤；重度酸中毒时效果减弱");
     EXPECT_EQ(findDrug("furosemide")->caution, "正常血钾使用会诱发低钾室颤");
 }
 
 TEST(DrugRules, DoseRulesAreConsistentAndReferToDrugsWithKinetics) {
-    ASSERT_EQ(doseRules().size(), 12u);
+    // Adenosine has a rule now: a child's second dose differs from the first.
+    ASSERT_EQ(doseRules().size(), 13u);
     std::set<std::string_view> seen;
     for (const DoseRule& r : doseRules()) {
         EXPECT_TRUE(seen.insert(r.drug).second) << r.drug;
@@ -104,6 +109,7 @@ TEST(DrugRules, DoseRulesAreConsistentAndReferToDrugsWithKinetics) {
         if (r.cap) {
             EXPECT_GE(*r.cap, r.first) << r.drug;
         }
+        EXPECT_EQ(r.perKg, r.drug == "lidocaine") << r.drug;
     }
     const struct {
         std::string_view drug;
@@ -111,9 +117,14 @@ TEST(DrugRules, DoseRulesAreConsistentAndReferToDrugsWithKinetics) {
         std::optional<double> cap;
         std::string_view label;
     } expected[] = {
-        {"epi", 18, 1, 1, std::nullopt, "肾上腺素"},    {"atropine", 18, 1, 1, 3, "阿托品"},
-        {"amiodarone", 18, 300, 150, 450, "胺碘酮"},    {"magnesium", 12, 2, 2, std::nullopt, "该药"},
-        {"bicarb", 12, 125, 125, std::nullopt, "该药"}, {"lidocaine", 0, 100, 100, std::nullopt, "该药"},
+        {"epi", 18, 1, 1, std::nullopt, "肾上腺素"},
+        {"atropine", 18, 1, 1, 3, "阿托品"},
+        {"amiodarone", 18, 300, 150, 450, "胺碘酮"},
+        {"magnesium", 12, 2, 2, std::nullopt, "该药"},
+        {"bicarb", 12, 125, 125, std::nullopt, "该药"},
+        // Lidocaine per kilogram every 5 minutes up to 3 mg/kg (was 100 mg with no interval or cap).
+        {"lidocaine", 30, 1.5, 0.75, 3, "利多卡因"},
+        {"adenosine", 0, 6, 12, std::nullopt, "腺苷"},
     };
     for (const auto& e : expected) {
         const DoseRule* r = findDoseRule(e.drug);
@@ -128,7 +139,8 @@ TEST(DrugRules, DoseRulesAreConsistentAndReferToDrugsWithKinetics) {
 }
 
 TEST(DrugRules, KineticsAndPumpRowsArePlausible) {
-    ASSERT_EQ(drugKinetics().size(), 15u);
+    // Adenosine has kinetics so that its doses are recorded.
+    ASSERT_EQ(drugKinetics().size(), 16u);
     std::set<std::string_view> seen;
     for (const DrugKinetics& k : drugKinetics()) {
         EXPECT_TRUE(seen.insert(k.drug).second) << k.drug;
@@ -159,9 +171,16 @@ TEST(DrugRules, DoseAndHalfLifeMultipliersFollowAgeWeightAndTemperature) {
     const struct {
         double age, weight, dose, halfLife;
     } rows[] = {
-        {8, 20, 20.0 / 70, 0.8}, {12, 90, 1, 0.8},    {1, 3, 0.15, 0.8},
-        {12.5, 20, 1, 1},        {59.9, 71, 1, 1},    {60, 71, 0.9, 1.15},
-        {69, 71, 0.9, 1.15},     {70, 71, 0.8, 1.35}, {90, 40, 0.8, 1.35},
+        {8, 20, 20.0 / 70, 0.8},
+        {12, 90, 1, 0.8},
+        {1, 3, 0.15, 0.8},
+        {12.5, 20, 1, 1},
+        {59.9, 71, 1, 1},
+        {60, 71, 1, 1.15},
+        // No dose reduction for age (was 0.9 from 60 and 0.8 from 70 years); half-lives still stretch.
+        {69, 71, 1, 1.15},
+        {70, 71, 1, 1.35},
+        {90, 40, 1, 1.35},
     };
     for (const auto& r : rows) {
         EXPECT_DOUBLE_EQ(doseMultiplier(r.age, r.weight), r.dose) << r.age << " years " << r.weight << " kg";

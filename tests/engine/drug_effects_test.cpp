@@ -197,11 +197,13 @@ TEST(DrugEffects, AdrenalineInAnaphylaxisReversesItUnlessTheLarynxIsAlreadyClose
     EXPECT_EQ(late.brainPaused, 0);
     EXPECT_TRUE(hasNote(late, "肾上腺素已推注：血压回升，但喉头水肿无缓解，需环甲膜穿刺", "danger"));
 
-    // Once treated, a further dose acts as a plain vasopressor.
-    wait(early, 18);
+    // Once treated, a further dose acts as a plain vasopressor; in anaphylaxis
+    // it is 0.5 mg after 5 minutes (was 1 mg after 3).
+    wait(early, 30);
     early.sbp = 100;
     ASSERT_TRUE(early.giveDrug("epi").ok);
     EXPECT_EQ(early.sbp, 112);
+    EXPECT_TRUE(hasNote(early, "肾上腺素 0.5 mg：外周阻力上升", "ok"));
     EXPECT_EQ(early.epiAt, 0) << "the first dose's time is kept";
 }
 
@@ -322,7 +324,10 @@ TEST(DrugEffects, RhythmDrugsActOnlyOnTheRhythmsTheyTreat) {
         {"adenosine", "AFlutter", "NSR", "腺苷终止室上速", "ok"},
         {"adenosine", "AFib", "AFib", "腺苷对当前心律无效", "warn"},
         {"amiodarone", "VF", "VF", "胺碘酮提高除颤成功率（首剂 300 mg / 追加 150 mg）", "ok"},
-        {"amiodarone", "VT", "VT", "胺碘酮提高除颤成功率（首剂 300 mg / 追加 150 mg）", "ok"},
+        {"amiodarone", "pVT", "pVT", "胺碘酮提高除颤成功率（首剂 300 mg / 追加 150 mg）", "ok"},
+        // VT with a pulse gets 150 mg slowly, not the arrest bolus it used to be told about.
+        {"amiodarone", "VT", "VT",
+         "胺碘酮 150 mg 缓慢静推（10 分钟以上）：有脉室速药物复律，无效时同步电复律", "ok"},
         {"amiodarone", "AFib", "AFib", "胺碘酮已推入", "info"},
         {"polarize", "HyperK", "NSR", "极化液促钾内流", "ok"},
         {"polarize", "NSR", "NSR", "极化液已输注", "info"},

@@ -227,8 +227,13 @@ TEST(DrugOrder, IntervalsRefuseWithTheWaitAndAcceptWhenTheyHavePassed) {
         double interval;
         std::string label;
     } cases[] = {
-        {"epi", "VF", 18, "肾上腺素"},   {"atropine", "VF", 18, "阿托品"}, {"amiodarone", "VF", 18, "胺碘酮"},
-        {"magnesium", "VF", 12, "该药"}, {"bicarb", "VF", 12, "该药"},
+        {"epi", "VF", 18, "肾上腺素"},
+        {"atropine", "VF", 18, "阿托品"},
+        {"amiodarone", "VF", 18, "胺碘酮"},
+        {"magnesium", "VF", 12, "该药"},
+        {"bicarb", "VF", 12, "该药"},
+        // Lidocaine is repeated every 5–10 minutes, no longer at once.
+        {"lidocaine", "VF", 30, "利多卡因"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
@@ -256,9 +261,9 @@ TEST(DrugOrder, IntervalsRefuseWithTheWaitAndAcceptWhenTheyHavePassed) {
     }
     // Drugs with a rule but no interval may follow each other at once.
     CaseRun run = lineRun("NSR");
-    EXPECT_TRUE(run.giveDrug("lidocaine").ok);
-    EXPECT_TRUE(run.giveDrug("lidocaine").ok);
-    EXPECT_EQ(totalGiven(run, "lidocaine"), 200);
+    EXPECT_TRUE(run.giveDrug("furosemide").ok);
+    EXPECT_TRUE(run.giveDrug("furosemide").ok);
+    EXPECT_EQ(totalGiven(run, "furosemide"), 40);
 }
 
 TEST(DrugOrder, AdrenalineReadinessCountsDownInWholeSeconds) {
@@ -340,18 +345,17 @@ TEST(DrugOrder, CapsStopAtropineAndAmiodaroneExceptAtropineInOrganophosphatePois
         EXPECT_EQ(totalGiven(run, "amiodarone"), 450);
     }
     {
-        // The cap is tested on the scaled totals: an elderly patient gets a third dose.
+        // An elderly patient gets the full 300 + 150 mg and no third dose (was 240, 120, 120 with the age
+        // reduction).
         RunOptions elderly;
         elderly.age = 75;
         CaseRun run = lineRun("VF", elderly);
-        const double expected[] = {240, 120, 120};
+        const double expected[] = {300, 150};
         for (double dose : expected) {
             ASSERT_TRUE(run.giveDrug("amiodarone").ok) << dose;
             EXPECT_DOUBLE_EQ(run.pk.doses.at("amiodarone").back().amount, dose);
             wait(run, 18);
         }
-        EXPECT_TRUE(hasNote(run, "胺碘酮第 1 剂：240 mg（最多 300 + 150 mg）", "info"));
-        EXPECT_TRUE(hasNote(run, "胺碘酮第 2 剂：120 mg（最多 300 + 150 mg）", "info"));
         EXPECT_FALSE(run.giveDrug("amiodarone").ok);
     }
 }
@@ -371,14 +375,15 @@ TEST(DrugOrder, AcceptedOrdersEchoRecordAndLogTheScaledDose) {
     ASSERT_TRUE(run.doseEcho);
     EXPECT_EQ(run.doseEcho->msg, echo.msg);
 
-    EXPECT_NEAR(totalGiven(run, "epi"), 20.0 / 70, 1e-12);
+    // 0.01 mg/kg (was weight ÷ 70 = 0.29 mg).
+    EXPECT_NEAR(totalGiven(run, "epi"), 0.2, 1e-12);
     EXPECT_EQ(run.pk.last.at("epi"), 2.5);
     ASSERT_EQ(run.drugLog.size(), 1u);
     EXPECT_EQ(run.drugLog[0].t, 3) << "run time to the nearest second, halves up";
     EXPECT_EQ(run.drugLog[0].key, "epi");
-    EXPECT_EQ(run.drugLog[0].dose, 0.3);
+    EXPECT_EQ(run.drugLog[0].dose, 0.2);
     EXPECT_EQ(run.drugLog[0].note, "盐酸肾上腺素");
-    EXPECT_TRUE(hasNote(run, "肾上腺素 0.29 mg（20 kg 按体重折算）", "info"));
+    EXPECT_TRUE(hasNote(run, "肾上腺素 0.20 mg（20 kg 按体重折算）", "info"));
     EXPECT_TRUE(run.epiGiven);
     EXPECT_EQ(run.epiAt, 2.5);
 
@@ -389,13 +394,18 @@ TEST(DrugOrder, AcceptedOrdersEchoRecordAndLogTheScaledDose) {
     EXPECT_TRUE(adult.giveDrug("aspirin").ok);
     EXPECT_EQ(adult.drugLog.size(), 1u);
     EXPECT_EQ(adult.pk.total.count("aspirin"), 0u);
-    // A drug with kinetics but no dose rule records one unit, scaled.
+    // A drug with kinetics but no dose rule records one unit, scaled for a child only (was 0.9 at 65 years).
     RunOptions old;
     old.age = 65;
     CaseRun senior = lineRun("NSR", old);
     senior.giveDrug("naloxone");
-    EXPECT_DOUBLE_EQ(totalGiven(senior, "naloxone"), 0.9);
-    EXPECT_EQ(senior.drugLog.back().dose, 0.9);
+    EXPECT_DOUBLE_EQ(totalGiven(senior, "naloxone"), 1);
+    RunOptions boy;
+    boy.age = 6;
+    CaseRun small = lineRun("NSR", boy, 35, true);
+    small.giveDrug("naloxone");
+    EXPECT_DOUBLE_EQ(totalGiven(small, "naloxone"), 0.5);
+    EXPECT_EQ(small.drugLog.back().dose, 0.5);
 }
 
 TEST(DrugOrder, GiveDrugClearsThePreviousEcho) {

@@ -70,10 +70,12 @@ TEST(Pharmacokinetics, AgeAndColdStretchEveryHalfLife) {
         double amount, factor;
     } cases[] = {
         {"adult", 50, 71, 36.8, 1, 1},
-        {"75 years at 30 °C", 75, 71, 30, 0.8, 1.89},
-        {"75 years", 75, 71, 36.8, 0.8, 1.35},
-        {"65 years at 34 °C", 65, 71, 34, 0.9, 1.15 * 1.08},
-        {"8-year-old of 20 kg", 8, 20, 36.8, 20.0 / 70, 0.8},
+        // Old age slows clearance but no longer cuts the dose (was 0.8 and 0.9 mg).
+        {"75 years at 30 °C", 75, 71, 30, 1, 1.89},
+        {"75 years", 75, 71, 36.8, 1, 1.35},
+        {"65 years at 34 °C", 65, 71, 34, 1, 1.15 * 1.08},
+        // A child's adrenaline is 0.01 mg/kg (was weight ÷ 70).
+        {"8-year-old of 20 kg", 8, 20, 36.8, 0.2, 0.8},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
