@@ -244,6 +244,9 @@ class CaseRun {
     bool hasTamponadeCondition() const { return baseRhythm == "Tamponade" || cause == "tamponade"; }
     double probeSpo2() const;
     double vfAmp() const;
+    // The ventricular rate the monitor counts: `hr`, except for the few
+    // seconds adenosine blocks the AV node in atrial flutter.
+    double monitorHr() const;
 
     // --- Time ---
     void tick(double dt);

@@ -378,9 +378,12 @@ const std::array<EffectRow, 60> kEffects{{
      }},
     {"adenosine",
      [](R& r, const C& ctx) {
-         if (isOneOf(ctx.rhythm, {"SVT", "AFlutter"})) {
+         if (ctx.rhythm == "SVT") {
              r.setRhythm("NSR");
              r.note("腺苷终止室上速", "ok");
+         } else if (ctx.rhythm == "AFlutter") {
+             // The AV node blocks for a few seconds (CaseRun::monitorHr); the atria flutter on.
+             r.note("腺苷短暂阻断房室结，显露扑动波，不能终止房扑", "info");
          } else {
              r.note("腺苷对当前心律无效", "warn");
          }

@@ -11,6 +11,11 @@ namespace orv {
 
 namespace {
 
+// Adenosine in atrial flutter: for this long the AV node lets through only
+// every fourth flutter wave, so the sawtooth shows between the complexes.
+constexpr double kAdenosineBlockSec = 4;
+constexpr double kAdenosineBlockConduction = 0.25;
+
 // Fraction of a dose's peak effect h seconds after it was given: nothing
 // before onset, a linear rise to the peak, then exponential decay.
 double doseShape(double h, const content::DrugKinetics& k, double halfLife) {
@@ -90,6 +95,14 @@ void CaseRun::tickDrugEffects(double dt) {
 
 double CaseRun::epiReadyIn() const {
     return adminStatus("epi").wait;
+}
+
+double CaseRun::monitorHr() const {
+    if (rhythm != "AFlutter") return hr;
+    auto it = pk.last.find("adenosine");
+    const double since = it == pk.last.end() ? kAdenosineBlockSec : t - it->second;
+    if (since < 0 || since >= kAdenosineBlockSec) return hr;
+    return hr * kAdenosineBlockConduction;
 }
 
 double CaseRun::atropineTotal() const {

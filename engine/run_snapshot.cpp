@@ -13,7 +13,7 @@ RunSnapshot CaseRun::snapshot() const {
     RunSnapshot s;
     s.t = t;
     s.rhythm = rhythm;
-    s.hr = roundHalfUp(hr);
+    s.hr = roundHalfUp(monitorHr());
     s.sbp = roundHalfUp(sbp);
     s.dbp = roundHalfUp(dbp);
     s.etco2 = roundHalfUp(etco2);

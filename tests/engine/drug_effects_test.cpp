@@ -321,7 +321,8 @@ TEST(DrugEffects, RhythmDrugsActOnlyOnTheRhythmsTheyTreat) {
         std::string key, rhythm, rhythmAfter, text, level;
     } cases[] = {
         {"adenosine", "SVT", "NSR", "腺苷终止室上速", "ok"},
-        {"adenosine", "AFlutter", "NSR", "腺苷终止室上速", "ok"},
+        // Adenosine only unmasks flutter waves; it does not convert flutter (it used to).
+        {"adenosine", "AFlutter", "AFlutter", "腺苷短暂阻断房室结，显露扑动波，不能终止房扑", "info"},
         {"adenosine", "AFib", "AFib", "腺苷对当前心律无效", "warn"},
         {"amiodarone", "VF", "VF", "胺碘酮提高除颤成功率（首剂 300 mg / 追加 150 mg）", "ok"},
         {"amiodarone", "pVT", "pVT", "胺碘酮提高除颤成功率（首剂 300 mg / 追加 150 mg）", "ok"},
@@ -353,6 +354,28 @@ TEST(DrugEffects, RhythmDrugsActOnlyOnTheRhythmsTheyTreat) {
     run.giveDrug("diltiazem");
     EXPECT_EQ(run.hr, hr);
     EXPECT_TRUE(hasNote(run, "低血压时慎用地尔硫䓬", "warn"));
+}
+
+TEST(DrugEffects, AdenosineInFlutterSlowsTheMonitoredRateForAFewSecondsOnly) {
+    CaseRun flutter = lineRun("AFlutter");
+    ASSERT_EQ(flutter.hr, 150);
+    ASSERT_TRUE(flutter.giveDrug("adenosine").ok);
+    // Every fourth flutter wave conducts: the sawtooth shows between the complexes.
+    EXPECT_EQ(flutter.snapshot().hr, 38);
+    EXPECT_EQ(flutter.hr, 150) << "the conducted rate returns by itself";
+    wait(flutter, 2);
+    // A save taken during the block restores it, since the dose time is saved.
+    std::optional<CaseRun::Restored> restored = CaseRun::fromJSON(flutter.toJSON());
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(restored->sim.snapshot().hr, 38);
+    wait(flutter, 2);
+    EXPECT_EQ(flutter.snapshot().hr, 150);
+    EXPECT_EQ(flutter.rhythm, "AFlutter") << "the flutter continues";
+
+    CaseRun svt = lineRun("SVT");
+    ASSERT_TRUE(svt.giveDrug("adenosine").ok);
+    EXPECT_EQ(svt.rhythm, "NSR");
+    EXPECT_EQ(svt.snapshot().hr, svt.hr) << "sinus rhythm after SVT is not blocked";
 }
 
 TEST(DrugEffects, EsmololSlowsFastRhythmsAndRemembersTheRateToReturnTo) {
