@@ -4,6 +4,9 @@
 #include "common/rounding.h"
 #include "engine/rosc_model.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace orv {
 
 namespace {
@@ -11,6 +14,33 @@ namespace {
 constexpr double kAedEnergy = 150;
 constexpr double kChargeSeconds = 3;
 constexpr double kClearValidSeconds = 5;
+// A child under 50 kg is not shocked above the adult first-shock energy.
+constexpr double kSmallChildKg = 50;
+constexpr double kSmallChildMaxJoules = 150;
+// A child's shock: first 2–4 J/kg, later 4 J/kg or more, never above
+// 10 J/kg or the adult maximum (biphasic 200 J).
+constexpr double kChildFirstLowJPerKg = 2;
+constexpr double kChildFirstHighJPerKg = 4;
+constexpr double kChildMaxJPerKg = 10;
+constexpr double kAdultMaxJoules = 200;
+
+std::string joules(double j) {
+    return jsNumber(roundHalfUp(j));
+}
+
+// The recommended first shock of a child of this weight, "首次 2–4 J/kg，约 a–b J".
+std::string firstShockRange(double weightKg) {
+    const double low = std::min(kChildFirstLowJPerKg * weightKg, kAdultMaxJoules);
+    const double high = std::min(kChildFirstHighJPerKg * weightKg, kAdultMaxJoules);
+    return "首次 2–4 J/kg，约 " + joules(low) + "–" + joules(high) + " J";
+}
+
+bool anyShockDelivered(const std::vector<DefibLogEntry>& log) {
+    for (const DefibLogEntry& e : log) {
+        if (e.result != "error") return true;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -105,18 +135,29 @@ void CaseRun::defibrillate() {
         }
         return;
     }
-    if (weightKg < 50 && energy > 150) {
+    // An adult's energy does not depend on weight; only a child's does.
+    if (pediatric && weightKg < kSmallChildKg && energy > kSmallChildMaxJoules) {
         note("能量过高，心肌被灼伤，除颤失败", "danger");
         mistake("defib_heavy");
         logShock("error");
         return;
     }
-    if (pediatric && energy > 4 * weightKg) {
-        note("儿童能量过高（按 2 J/kg 应为约 " + jsNumber(roundHalfUp(2 * weightKg)) + " J），心肌损伤",
-             "danger");
-        mistake("peds_energy");
-        logShock("error");
-        return;
+    if (pediatric) {
+        const double most = std::min(kChildMaxJPerKg * weightKg, kAdultMaxJoules);
+        if (energy > most) {
+            note("儿童能量过高（上限约 " + joules(most) + " J：不超过 10 J/kg 与成人剂量；" +
+                     firstShockRange(weightKg) + "），心肌损伤",
+                 "danger");
+            mistake("peds_energy");
+            logShock("error");
+            return;
+        }
+        // Above 4 J/kg is right for later shocks; on the first it is worth a word.
+        if (energy > kChildFirstHighJPerKg * weightKg && !anyShockDelivered(defibLog)) {
+            note("儿童首次电击能量偏高（" + jsNumber(roundTo(energy / weightKg, 1)) + " J/kg）：" +
+                     firstShockRange(weightKg) + "；后续 ≥4 J/kg，最高 10 J/kg",
+                 "warn");
+        }
     }
 
     RoscResult rosc = roscProbability(roscCtx());

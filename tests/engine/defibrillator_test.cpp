@@ -1,5 +1,5 @@
+#include "drug_fixture.h"
 #include "engine/case_run.h"
-#include "run_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -160,10 +160,9 @@ TEST(Defibrillate, WrongRhythmsAndEnergiesFailWithTheirMistakes) {
         {"asystole", "Asystole", 200, 71, false, nullptr, "Asystole", "该心律不可除颤，继续按压并给药"},
         {"sinus rhythm", "NSR", 200, 71, false, "defib_pulsatile", "VF",
          "错误：对有脉心律直接非同步放电，诱发室颤"},
-        {"heavy energy, small adult", "VF", 200, 45, false, "defib_heavy", "VF",
-         "能量过高，心肌被灼伤，除颤失败"},
-        {"child at 5 J/kg", "VF", 100, 20, true, "peds_energy", "VF",
-         "儿童能量过高（按 2 J/kg 应为约 40 J），心肌损伤"},
+        // A child above 10 J/kg (was: above 4 J/kg; a 45 kg adult at 200 J no longer fails).
+        {"child at 15 J/kg", "VF", 150, 10, true, "peds_energy", "VF",
+         "儿童能量过高（上限约 100 J：不超过 10 J/kg 与成人剂量；首次 2–4 J/kg，约 20–40 J），心肌损伤"},
         {"child at 200 J", "VF", 200, 20, true, "defib_heavy", "VF", "能量过高，心肌被灼伤，除颤失败"},
     };
     for (const Case& c : cases) {
@@ -189,7 +188,7 @@ TEST(Defibrillate, WithinLimitsTheShockGoesToTheDraw) {
     const struct {
         double energy, weight;
         bool pediatric;
-    } cases[] = {{50, 20, true}, {150, 45, false}};
+    } cases[] = {{50, 20, true}, {150, 45, false}, {200, 45, false}};
     for (const auto& c : cases) {
         CaseRun run = charged("VF", c.energy, c.weight, c.pediatric);
         const SeededRng before = run.rng;
@@ -198,6 +197,70 @@ TEST(Defibrillate, WithinLimitsTheShockGoesToTheDraw) {
         EXPECT_NE(run.defibLog[0].result, "error");
         EXPECT_TRUE(run.mistakeIds.empty());
     }
+}
+
+TEST(Defibrillate, EnergyRulesAcrossWeights) {
+    enum Verdict { kDelivered, kWarned, kHeavy, kPeds };
+    const struct {
+        const char* name;
+        double weight;
+        bool pediatric;
+        double energy;
+        Verdict verdict;
+        const char* note;  // the energy note, if any
+    } cases[] = {
+        {"3 kg at 10 J", 3, true, 10, kDelivered, nullptr},
+        {"3 kg at 20 J", 3, true, 20, kWarned,
+         "儿童首次电击能量偏高（6.7 J/kg）：首次 2–4 J/kg，约 6–12 J；后续 ≥4 J/kg，最高 10 J/kg"},
+        {"3 kg at 50 J", 3, true, 50, kPeds,
+         "儿童能量过高（上限约 30 J：不超过 10 J/kg 与成人剂量；首次 2–4 J/kg，约 6–12 J），心肌损伤"},
+        {"10 kg at exactly 10 J/kg", 10, true, 100, kWarned,
+         "儿童首次电击能量偏高（10 J/kg）：首次 2–4 J/kg，约 20–40 J；后续 ≥4 J/kg，最高 10 J/kg"},
+        {"10 kg at 200 J", 10, true, 200, kHeavy, "能量过高，心肌被灼伤，除颤失败"},
+        {"20 kg at 50 J", 20, true, 50, kDelivered, nullptr},
+        {"20 kg at exactly 4 J/kg", 20, true, 80, kDelivered, nullptr},
+        {"20 kg at 100 J", 20, true, 100, kWarned,
+         "儿童首次电击能量偏高（5 J/kg）：首次 2–4 J/kg，约 40–80 J；后续 ≥4 J/kg，最高 10 J/kg"},
+        {"45 kg child at 150 J", 45, true, 150, kDelivered, nullptr},
+        {"45 kg child at 200 J", 45, true, 200, kHeavy, "能量过高，心肌被灼伤，除颤失败"},
+        {"60 kg child at 200 J", 60, true, 200, kDelivered, nullptr},
+        {"60 kg child above the adult dose", 60, true, 250, kPeds,
+         "儿童能量过高（上限约 200 J：不超过 10 J/kg 与成人剂量；首次 2–4 J/kg，约 120–200 J），心肌损伤"},
+        {"45 kg adult at 200 J", 45, false, 200, kDelivered, nullptr},
+        {"45 kg adult at 250 J", 45, false, 250, kDelivered, nullptr},
+        {"70 kg adult at 100 J", 70, false, 100, kDelivered, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CaseRun run = charged("VF", c.energy, c.weight, c.pediatric);
+        const SeededRng before = run.rng;
+        run.defibrillate();
+        const bool delivered = c.verdict == kDelivered || c.verdict == kWarned;
+        EXPECT_EQ(run.rng != before, delivered) << "only a delivered shock draws";
+        EXPECT_EQ(run.defibLog.back().result == "error", !delivered);
+        const std::vector<std::string> none;
+        const std::vector<std::string> heavy{"defib_heavy"}, peds{"peds_energy"};
+        EXPECT_EQ(run.mistakeIds, c.verdict == kHeavy ? heavy : c.verdict == kPeds ? peds : none);
+        if (c.note) {
+            EXPECT_TRUE(test::hasNote(run, c.note, delivered ? "warn" : "danger"));
+        } else {
+            for (const LogEntry& e : run.log)
+                EXPECT_EQ(e.msg.find("J/kg"), std::string::npos) << e.msg;
+        }
+    }
+    // Later shocks at 4 J/kg or more are right: the word is for the first shock only.
+    CaseRun run = charged("VF", 50, 20, true);
+    run.defibrillate();
+    run.setRhythm("VF");
+    run.setEnergy(100);
+    run.startCharge();
+    advance(run, 3.1);
+    run.shoutClear();
+    run.defibrillate();
+    ASSERT_EQ(run.defibLog.size(), 2u);
+    EXPECT_NE(run.defibLog[1].result, "error");
+    for (const LogEntry& e : run.log)
+        EXPECT_EQ(e.msg.find("J/kg"), std::string::npos) << e.msg;
 }
 
 TEST(Defibrillate, ShockingWithoutAClearCallWarnsEveryTimeButCountsOnce) {
