@@ -2,10 +2,30 @@
 
 #include "common/number_text.h"
 #include "common/rounding.h"
+#include "content/dose_plan.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace orv {
+
+namespace {
+
+// The compression depth a patient needs: about 4 cm for an infant (under one
+// year), about 5 cm for a child, 5–6 cm for an adolescent or adult.
+struct DepthTarget {
+    double cm;              // shallower than this is "too shallow"
+    std::string_view good;  // the depth as the "good" feedback states it
+    std::string_view goal;  // the target as the "too shallow" feedback states it
+};
+
+DepthTarget depthTarget(double ageYears) {
+    if (ageYears < 1) return {4, "约 4 cm", "目标约 4 cm"};
+    if (content::isChild(ageYears)) return {5, "约 5 cm", "目标约 5 cm"};
+    return {5, "5–6 cm", "目标 5–6 cm"};
+}
+
+}  // namespace
 
 void CaseRun::press() {
     if (!firstCompressionAt) firstCompressionAt = t;
@@ -51,9 +71,13 @@ CprFeedback CaseRun::cpr() const {
         const double span = pressTimes[n - 1] - pressTimes[n - count];
         if (span > 0.001) f.rate = static_cast<int>(roundToInt(static_cast<double>(count - 1) / span * 60));
     }
-    f.depthCm = roundTo(clampTo(3.5 + 2.6 * cprQuality, 3.2, 6.4), 1);
+    // The estimate is scaled to the patient's target, so the same quality
+    // reads as the same share of the right depth at every age.
+    const DepthTarget target = depthTarget(age);
+    const double scale = target.cm / 5;
+    f.depthCm = roundTo(clampTo(3.5 + 2.6 * cprQuality, 3.2, 6.4) * scale, 1);
     f.quality = cprQuality;
-    f.feedback = "质量良好（100–120 次/分，5–6 cm）";
+    f.feedback = "质量良好（100–120 次/分，" + std::string(target.good) + "）";
     f.tone = "ok";
     if (f.rate > 0 && f.rate < 100) {
         f.feedback = "按压过慢（" + std::to_string(f.rate) + " 次/分，目标 100–120）";
@@ -62,8 +86,8 @@ CprFeedback CaseRun::cpr() const {
         f.feedback = "按压过快（" + std::to_string(f.rate) + " 次/分，目标 100–120）";
         f.tone = "warn";
     }
-    if (f.depthCm < 5) {
-        f.feedback = "按压过浅（" + jsNumber(f.depthCm) + " cm，目标 5–6 cm）";
+    if (f.depthCm < target.cm) {
+        f.feedback = "按压过浅（" + jsNumber(f.depthCm) + " cm，" + std::string(target.goal) + "）";
         f.tone = "bad";
     }
     if (cprQuality < 0.25) {

@@ -118,6 +118,42 @@ TEST(CprFeedback, RateDepthAndTheLastRuleThatApplies) {
     EXPECT_DOUBLE_EQ(run.cpr().depthCm, 6.1);
 }
 
+TEST(CprFeedback, DepthTargetFollowsTheAgeOfThePatient) {
+    const std::vector<double> at120{0, 0.5, 1.0, 1.5, 2.0, 2.5};
+    const struct {
+        const char* name;
+        double age;
+        double quality;
+        double depth;
+        const char* feedback;
+        const char* tone;
+    } cases[] = {
+        // An infant's chest is compressed about 4 cm, a third of its depth.
+        {"infant, good", 0, 0.6, 4.0, "质量良好（100–120 次/分，约 4 cm）", "ok"},
+        {"infant, shallow", 0.5, 0.4, 3.6, "按压过浅（3.6 cm，目标约 4 cm）", "bad"},
+        {"infant, full", 0, 1, 4.9, "质量良好（100–120 次/分，约 4 cm）", "ok"},
+        // A child about 5 cm.
+        {"one-year-old, good", 1, 0.6, 5.1, "质量良好（100–120 次/分，约 5 cm）", "ok"},
+        {"child, shallow", 8, 0.4, 4.5, "按压过浅（4.5 cm，目标约 5 cm）", "bad"},
+        {"twelve-year-old, good", 12, 0.6, 5.1, "质量良好（100–120 次/分，约 5 cm）", "ok"},
+        // Adolescents and adults 5–6 cm, with the texts they always had.
+        {"adolescent, shallow", 13, 0.4, 4.5, "按压过浅（4.5 cm，目标 5–6 cm）", "bad"},
+        {"adult, good", 50, 0.6, 5.1, "质量良好（100–120 次/分，5–6 cm）", "ok"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunOptions options;
+        options.age = c.age;
+        CaseRun run = plainRun("VF", "demo", options, 20, c.age <= 12);
+        run.pressTimes.assign(at120.begin(), at120.end());
+        run.cprQuality = c.quality;
+        const CprFeedback f = run.cpr();
+        EXPECT_DOUBLE_EQ(f.depthCm, c.depth);
+        EXPECT_EQ(f.feedback, c.feedback);
+        EXPECT_EQ(f.tone, c.tone);
+    }
+}
+
 TEST(HandsOff, PausesCountOnlyAfterTheFirstPressAndRaiseTheMistakeOnce) {
     CaseRun run = plainRun("Asystole", "demo");
     advance(run, 20);
