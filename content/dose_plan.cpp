@@ -73,9 +73,8 @@ void amiodarone(DosePlan& p, const DoseSubject& who, double w, bool child) {
             "胺碘酮已达儿童上限（5 mg/kg，最多 3 剂，总量不超过成人的 450 mg），继续给药无额外获益";
     } else if (who.pulse) {
         sameDose(p, DoseKind::AdultPulse, 150);
-        p.capMessage =
-            "胺碘酮已达上限（有脉每次 150 mg、10 分钟以上推注，共 450 "
-            "mg），继续推注无额外获益，需要时改为维持泵入";
+        p.capMessage = std::string("胺碘酮已达上限（有脉每次 150 mg、10 分钟以上推注，共 450 mg），") +
+                       "继续推注无额外获益，需要时改为维持泵入";
     }
 }
 

@@ -65,6 +65,16 @@ void expectAmounts(const std::vector<double>& got, const std::vector<double>& wa
         EXPECT_NEAR(got[i], want[i], 1e-9) << "dose " << i + 1;
 }
 
+// Gives a course of the drug until it is refused, and checks every dose, the
+// refusal and the note on the first dose.
+void expectCourse(CaseRun& run, const std::string& key, double interval, const std::vector<double>& doses,
+                  const std::string& refusal, const std::string& firstNote) {
+    std::string reason;
+    expectAmounts(giveUntilRefused(run, key, interval, 6, &reason), doses);
+    EXPECT_EQ(reason, refusal);
+    EXPECT_TRUE(hasNote(run, firstNote, "info"));
+}
+
 TEST(WeightDoses, AdrenalineInArrestIsOneHundredthOfAMilligramPerKiloUpToOneMilligram) {
     const struct {
         Patient who;
@@ -175,10 +185,7 @@ TEST(WeightDoses, AtropineForAChildIsWeightBasedWithinItsLimitsAndRepeatedOnce) 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.who.name);
         CaseRun run = runFor(c.who, "SBrady");
-        std::string refusal;
-        expectAmounts(giveUntilRefused(run, "atropine", 18, 5, &refusal), c.doses);
-        EXPECT_EQ(refusal, c.capMessage);
-        EXPECT_TRUE(hasNote(run, c.firstNote, "info"));
+        expectCourse(run, "atropine", 18, c.doses, c.capMessage, c.firstNote);
     }
     CaseRun child = runFor(kChild, "SBrady");
     child.giveDrug("atropine");
@@ -201,8 +208,8 @@ TEST(WeightDoses, AmiodaronePicksItsDoseByPulseAndWeight) {
     const std::string childCap =
         "胺碘酮已达儿童上限（5 mg/kg，最多 3 剂，总量不超过成人的 450 mg），继续给药无额外获益";
     const std::string pulseCap =
-        "胺碘酮已达上限（有脉每次 150 mg、10 分钟以上推注，共 450 "
-        "mg），继续推注无额外获益，需要时改为维持泵入";
+        std::string("胺碘酮已达上限（有脉每次 150 mg、10 分钟以上推注，共 450 mg），") +
+        "继续推注无额外获益，需要时改为维持泵入";
     const struct {
         Patient who;
         std::string rhythm;
@@ -233,10 +240,7 @@ TEST(WeightDoses, AmiodaronePicksItsDoseByPulseAndWeight) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.who.name) + " in " + c.rhythm);
         CaseRun run = runFor(c.who, c.rhythm);
-        std::string refusal;
-        expectAmounts(giveUntilRefused(run, "amiodarone", 18, 5, &refusal), c.doses);
-        EXPECT_EQ(refusal, c.capMessage);
-        EXPECT_TRUE(hasNote(run, c.firstNote, "info"));
+        expectCourse(run, "amiodarone", 18, c.doses, c.capMessage, c.firstNote);
     }
     CaseRun pulse = runFor(kAdult, "VT");
     pulse.giveDrug("amiodarone");
@@ -271,11 +275,8 @@ TEST(WeightDoses, LidocaineIsDosedPerKiloEveryFiveMinutesUpToThreeMilligramsPerK
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.who.name) + " in " + c.rhythm);
         CaseRun run = runFor(c.who, c.rhythm);
-        std::string refusal;
-        expectAmounts(giveUntilRefused(run, "lidocaine", 30, 6, &refusal), c.doses);
-        EXPECT_EQ(refusal, cap);
+        expectCourse(run, "lidocaine", 30, c.doses, cap, c.firstNote);
         EXPECT_NEAR(totalGiven(run, "lidocaine"), 3 * c.who.weightKg, 1e-9);
-        EXPECT_TRUE(hasNote(run, c.firstNote, "info"));
     }
     CaseRun run = runFor(kAdult, "VT");
     ASSERT_TRUE(run.giveDrug("lidocaine").ok);
