@@ -143,23 +143,46 @@ void AppShell::start() {
 }
 
 void AppShell::pollAudioState() {
-    if (services_.audioStatus) {
-        const AudioStatus status = services_.audioStatus();
-        if (status.muted != state_.audioMuted || status.running != state_.audioRunning) {
-            state_.audioMuted = status.muted;
-            state_.audioRunning = status.running;
-            emit audioStateChanged();
-        }
-    }
+    readAudioState();
     after(kAudioPollMs, [this] { pollAudioState(); });
+}
+
+void AppShell::readAudioState() {
+    if (!services_.audioStatus) return;
+    const AudioStatus status = services_.audioStatus();
+    if (status.muted != state_.audioMuted || status.running != state_.audioRunning) {
+        state_.audioMuted = status.muted;
+        state_.audioRunning = status.running;
+        emit audioStateChanged();
+    }
+}
+
+void AppShell::setAudioMuted(bool muted) {
+    if (services_.setAudioMuted) services_.setAudioMuted(muted);
+    readAudioState();
 }
 
 void AppShell::beat() {
     if (state_.screen == "game") {
         const content::RhythmInfo* info = content::findRhythm(snap_.rhythm);
-        if (info && info->pulsatile) sound(SoundCue::Beat);
+        if (info && info->pulsatile && newHeartbeat()) sound(SoundCue::Beat);
     }
     after(60, [this] { beat(); });
+}
+
+bool AppShell::newHeartbeat() {
+    // One tone per R wave the monitor has drawn, so that the beep follows the
+    // trace, irregular rhythms included; without a monitor, one every 60/hr s.
+    if (monitor_.lastBeat) {
+        const std::optional<double> at = monitor_.lastBeat();
+        if (!at || at == lastToneBeat_) return false;
+        lastToneBeat_ = at;
+        return true;
+    }
+    const double now = frames_.nowMs();
+    if (!(snap_.hr > 0) || now - lastToneAt_ < 60000.0 / snap_.hr) return false;
+    lastToneAt_ = now;
+    return true;
 }
 
 // --- Starting runs ---
@@ -176,9 +199,14 @@ void AppShell::beginRun(std::shared_ptr<CaseRun> run, bool newRun, bool tutorial
     state_.resultRecorded = false;
     state_.postCare.clear();
     if (monitor_.reset) monitor_.reset();
+    lastToneBeat_.reset();
+    lastToneAt_ = -1e12;
     if (!tutorial) state_.tutorial.active = false;
     setScreen("game");
-    if (unlockAudio) sound(SoundCue::Unlock);
+    if (unlockAudio) {
+        sound(SoundCue::Unlock);
+        readAudioState();  // the top bar shows the output as the run starts
+    }
     emit lastLogLineChanged({});
     emit runStarted();
     emit snapshotRefreshed();
@@ -270,6 +298,7 @@ void AppShell::setRhythmKey(const std::string& rhythmKey) {
 
 void AppShell::act(const std::function<void(CaseRun&)>& action) {
     if (state_.screen != "game") return;
+    sound(SoundCue::Unlock);
     action(*run_);
     drainEvents();
     refreshSnapshot();

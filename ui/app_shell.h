@@ -32,6 +32,9 @@ struct MonitorHooks {
     std::function<void()> shock;
     std::function<void()> reset;
     std::function<void(bool reducedMotion, bool colorBlind)> displayModes;
+    // The R-wave time, on the monitor's own clock, of the newest heartbeat
+    // the ECG trace has drawn; none before the first. The QRS tone follows it.
+    std::function<std::optional<double>()> lastBeat;
 };
 
 // The application's top-level controller: which screen is shown, which
@@ -123,6 +126,9 @@ class AppShell : public QObject {
     // --- Settings and page marks ---
     void setSoundSettings(const SoundSettings& settings);
     void setA11yFlags(const A11yFlags& flags);
+    // The top bar's sound button: mutes, or unmutes and tries to resume a
+    // suspended output; the button shows the outcome at once.
+    void setAudioMuted(bool muted);
     // Page-wide marks the style sheet selects on ("alarm-tier2", "a11y-large", ...).
     const std::set<std::string>& pageMarks() const { return marks_; }
 
@@ -168,7 +174,9 @@ class AppShell : public QObject {
     void controllerStep(double now);
     void broadcastStep(double now);
     void pollAudioState();
+    void readAudioState();
     void beat();
+    bool newHeartbeat();
     void showShockFlash();
     void setMark(const std::string& mark, bool on);
     void sound(SoundCue cue, double arg = 0);
@@ -211,6 +219,9 @@ class AppShell : public QObject {
     double hiddenAt_ = 0;
     std::string prevRhythmName_;
     bool prevSounding_ = false;
+    // The heartbeat the last QRS tone was for.
+    std::optional<double> lastToneBeat_;
+    double lastToneAt_ = -1e12;
 };
 
 }  // namespace orv::ui

@@ -1,10 +1,16 @@
 #include "ui/application.h"
 
 #include "common/clock.h"
+#include "common/random_source.h"
+#include "monitor/audio_device.h"
+#include "monitor/audio_gestures.h"
+#include "monitor/audio_timers.h"
+#include "monitor/core/audio_engine.h"
 #include "storage/store_factory.h"
 #include "ui/display_frame_clock.h"
 #include "ui/game_controllers.h"
 #include "ui/shell_root.h"
+#include "ui/sound_cues.h"
 #include "ui/speech_voice.h"
 
 #include <QCoreApplication>
@@ -44,6 +50,19 @@ struct ProgramResources final : ShellResources {
     std::unique_ptr<storage::KeyValueStore> store;
     SpeechVoice voice;
     GameControllers controllers;
+
+    // Sound: the engine on the default output device, with timers and the
+    // window's first gestures; its vibrations go to the shell's hook.
+    monitor::QtAudioOutput audioOutput{[](const std::string& line) { writeLog({"debug", "audio", line}); }};
+    monitor::QtAudioTimers audioTimers;
+    monitor::QtGestureSource gestures;
+    StdRandomSource noise;
+    std::function<void(const std::vector<int>&)> vibrate;
+    monitor::AudioEngine audio{
+        {audioOutput, audioTimers, noise, &gestures, [this](const std::vector<int>& pattern) {
+             if (vibrate) vibrate(pattern);
+         }}};
+    SoundCues sound{audio, [this](double volume) { voice.setVolume(volume); }};
 };
 
 }  // namespace
@@ -70,9 +89,13 @@ QWidget* createApplication(const ApplicationOptions& options) {
     services.log = writeLog;
     services.say = [&r](const std::string& text) { r.voice.say(text); };
     services.pollController = [&r] { return r.controllers.poll(); };
+    bindSoundHooks(services, r.sound);
 
     AppShell::Deps deps{r.frames, r.wall, *r.store, std::move(services)};
     auto* root = new ShellRoot(std::move(deps), std::move(resources));
+    r.vibrate = [root](const std::vector<int>& pattern) {
+        if (const auto& vibrate = root->shell().services().vibrate) vibrate(pattern);
+    };
     if (options.quitAfterFirstFrame) {
         QObject::connect(root, &ShellRoot::homePainted, qApp, [] { QCoreApplication::exit(0); });
     }

@@ -96,6 +96,7 @@ void AppShell::handleOutcome(const RunEvent& event) {
     // The result card reads the final state.
     snap_ = run_->snapshot();
     setScreen("result");
+    sound(SoundCue::Outcome, rosc ? 1 : 0);
     announce(rosc ? "抢救成功，已恢复自主循环" : "抢救结束：" + event.msg.value_or("抢救失败"), true);
     if (!state_.resultRecorded && services_.recordResult) {
         services_.recordResult(*this);

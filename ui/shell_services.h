@@ -40,6 +40,7 @@ enum class SoundCue {
     ChargeStart,   // argument: seconds of charging
     ChargeStop,    //
     ChargeReady,   //
+    Outcome,       // argument: 1 ROSC, 0 otherwise; when the result screen opens
     SuspendForBackground,
     ResumeFromBackground,
 };

@@ -3,6 +3,8 @@
 #include <QLocale>
 #include <QTextToSpeech>
 
+#include <algorithm>
+
 namespace orv::ui {
 
 namespace {
@@ -26,7 +28,13 @@ bool SpeechVoice::ensureEngine() {
     if (tts_->state() == QTextToSpeech::Error) return false;
     tts_->setLocale(QLocale(QLocale::Chinese, QLocale::China));
     tts_->setRate(kRate);
+    tts_->setVolume(volume_);
     return true;
+}
+
+void SpeechVoice::setVolume(double volume) {
+    volume_ = std::clamp(volume, 0.0, 1.0);
+    if (tts_) tts_->setVolume(volume_);
 }
 
 void SpeechVoice::say(const std::string& text) {

@@ -18,12 +18,15 @@ class SpeechVoice : public QObject {
 
     // Stops what is being said and says `text` in Chinese, slightly fast.
     void say(const std::string& text);
+    // 0..1; kept for an engine created later.
+    void setVolume(double volume);
 
   private:
     bool ensureEngine();
 
     QTextToSpeech* tts_ = nullptr;
     bool unavailable_ = false;
+    double volume_ = 1;
 };
 
 }  // namespace orv::ui

@@ -136,6 +136,14 @@ void WaveformGenerator::update(double dt, const WaveformInputs& inputs) {
     }
 }
 
+std::optional<double> WaveformGenerator::lastBeatDrawn() const {
+    const double drawn = clock_ - acc_;
+    for (std::size_t i = beats_.size(); i-- > 0;) {
+        if (beats_[i] <= drawn) return beats_[i];
+    }
+    return std::nullopt;
+}
+
 void WaveformGenerator::scheduleBeats(double step, const WaveformInputs& inputs) {
     if (!hasOrganisedComplexes(inputs.rhythm) || !(inputs.hr > 12) || !std::isfinite(inputs.hr)) {
         nextBeat_ = clock_ + kIdleBeatLead;

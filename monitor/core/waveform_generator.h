@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,8 @@ class WaveformGenerator {
     // R-wave instants of the newest 40 heartbeats, including those due within
     // the next 0.55 s and one frame.
     const BoundedRing<double, 40>& beats() const { return beats_; }
+    // The newest R-wave instant the ECG samples have reached, if any.
+    std::optional<double> lastBeatDrawn() const;
     // Start times of the newest 20 breaths.
     const BoundedRing<double, 20>& breaths() const { return breaths_; }
     // Times of the newest 12 chest compressions.

@@ -206,7 +206,10 @@ void RunEventsTest::actDoesNothingOffTheGameScreen() {
     h.shell().act([&calls](CaseRun&) { ++calls; });
     QCOMPARE(calls, 0);
     h.shell().startFree("VF", "standard");
-    h.shell().act([&calls](CaseRun& run) {
+    const int unlocks = h.rec.count(SoundCue::Unlock);
+    h.shell().act([&](CaseRun& run) {
+        // Sound is unlocked before the action.
+        QCOMPARE(h.rec.count(SoundCue::Unlock), unlocks + 1);
         ++calls;
         run.toast("按压开始", "ok");
     });

@@ -11,6 +11,8 @@
 #include <QStackedWidget>
 #include <QTest>
 
+#include <cmath>
+
 using namespace orv;
 using namespace orv::ui;
 using orv::ui::testing::ShellHarness;
@@ -35,6 +37,7 @@ class ShellLoopTest : public QObject {
     void padsLightTheBedsideSounds();
     void alarmSoundsWithPadsAndStopsOffTheGameScreen();
     void beatTimerFollowsThePerfusingRhythm();
+    void beatFollowsTheHeartRateWithoutAMonitor();
     void rhythmChangeIsAnnounced();
     void pendingBranchOpensTheBranchDialog();
 };
@@ -181,12 +184,15 @@ void ShellLoopTest::outcomeLeadsToTheResultScreen() {
     QVERIFY(h.shell().state().resultRecorded);
     QVERIFY(h.rec.count(SoundCue::StopAlarm) > 0);
     QCOMPARE(h.rec.last(SoundCue::EcgBeep), std::optional<double>(kEcgBeepNone));
+    QCOMPARE(h.rec.count(SoundCue::Outcome), 1);
+    QCOMPARE(h.rec.last(SoundCue::Outcome), std::optional<double>(result == "rosc" ? 1 : 0));
 
     // The run is no longer ticked, and nothing is recorded twice.
     const double t = h.run().t;
     h.runFrames(30);
     QCOMPARE(h.run().t, t);
     QCOMPARE(h.rec.recorded, 1);
+    QCOMPARE(h.rec.count(SoundCue::Outcome), 1);
 }
 
 void ShellLoopTest::untreatedArrestEndsOnTheResultScreen() {
@@ -360,19 +366,45 @@ void ShellLoopTest::alarmSoundsWithPadsAndStopsOffTheGameScreen() {
 }
 
 void ShellLoopTest::beatTimerFollowsThePerfusingRhythm() {
+    // The monitor's newest drawn R wave, moved by hand.
+    std::optional<double> drawn;
     ShellHarness h;
+    MonitorHooks hooks;
+    hooks.lastBeat = [&drawn] { return drawn; };
+    h.shell().setMonitorHooks(std::move(hooks));
     h.advance(600);
     QCOMPARE(h.rec.count(SoundCue::Beat), 0);  // menu
     h.shell().startFree("NSR", "standard");
     h.frame();
-    const int before = h.rec.count(SoundCue::Beat);
     h.advance(600);
-    QCOMPARE(h.rec.count(SoundCue::Beat) - before, 10);
+    QCOMPARE(h.rec.count(SoundCue::Beat), 0);  // no R wave drawn yet
+    // One tone per new R wave, however often the 60 ms timer asks, and
+    // however irregular the spacing.
+    for (const double at : {0.35, 1.1, 1.5, 2.4}) {
+        drawn = at;
+        h.advance(600);
+    }
+    QCOMPARE(h.rec.count(SoundCue::Beat), 4);
+    h.shell().startFree("NSR", "standard");  // a new run: the monitor's clock starts over
+    drawn = 0.35;
+    h.advance(120);
+    QCOMPARE(h.rec.count(SoundCue::Beat), 5);
     h.shell().startFree("VF", "standard");
     h.frame();
-    const int vf = h.rec.count(SoundCue::Beat);
+    drawn = 0.9;
     h.advance(600);
-    QCOMPARE(h.rec.count(SoundCue::Beat), vf);
+    QCOMPARE(h.rec.count(SoundCue::Beat), 5);  // no tone without a perfusing rhythm
+}
+
+void ShellLoopTest::beatFollowsTheHeartRateWithoutAMonitor() {
+    ShellHarness h;
+    h.shell().startFree("NSR", "standard");
+    h.frame();
+    const double hr = h.shell().snap().hr;
+    QVERIFY(hr > 40 && hr < 120);
+    const int before = h.rec.count(SoundCue::Beat);
+    h.advance(6000);
+    QVERIFY(std::abs(h.rec.count(SoundCue::Beat) - before - hr / 10) <= 1);
 }
 
 void ShellLoopTest::rhythmChangeIsAnnounced() {

@@ -86,6 +86,7 @@ void GameScreen::bindMonitor() {
     hooks.press = [panel] { panel->onPress(); };
     hooks.shock = [panel] { panel->onShock(); };
     hooks.reset = [panel] { panel->reset(); };
+    hooks.lastBeat = [panel] { return panel->generator().lastBeatDrawn(); };
     hooks.displayModes = [panel](bool reducedMotion, bool colorBlind) {
         panel->setDisplayModes(reducedMotion, colorBlind);
     };

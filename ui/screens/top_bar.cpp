@@ -101,7 +101,7 @@ TopBar::TopBar(AppShell& shell, QWidget* parent) : QFrame(parent), shell_(shell)
     audio_ = makeButton({}, "audioBtn", this);
     audio_->setProperty("role", "bar");
     connect(audio_, &QPushButton::clicked, this, [this] {
-        if (const auto& mute = shell_.services().setAudioMuted) mute(!shell_.state().audioMuted);
+        shell_.setAudioMuted(!shell_.state().audioMuted);
     });
     strip_->addItem(audio_);
     auto* leave = makeButton(QStringLiteral("✕"), "barLeave", this);
