@@ -3,6 +3,7 @@
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSink>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +14,8 @@ namespace orv::monitor {
 
 namespace {
 
-constexpr double kBufferSeconds = 0.06;
+constexpr double kBufferSeconds = 0.08;
+constexpr int kFeedMs = 10;
 
 SampleEncoding encodingOf(QAudioFormat::SampleFormat format) {
     switch (format) {
@@ -45,10 +47,9 @@ QAudioFormat formatFor(const QAudioDevice& device, int rate) {
 
 }  // namespace
 
-GraphReader::GraphReader(std::shared_ptr<AudioGraph> graph, double deviceRate, int channels,
-                         SampleEncoding encoding, QObject* parent)
-    : QIODevice(parent),
-      graph_(std::move(graph)),
+GraphEncoder::GraphEncoder(std::shared_ptr<AudioGraph> graph, double deviceRate, int channels,
+                           SampleEncoding encoding)
+    : graph_(std::move(graph)),
       channels_(std::max(1, channels)),
       encoding_(encoding),
       frameBytes_(bytesPerSample(encoding) * static_cast<std::size_t>(channels_)),
@@ -58,28 +59,17 @@ GraphReader::GraphReader(std::shared_ptr<AudioGraph> graph, double deviceRate, i
                 2),
       converted_(kChunk) {}
 
-qint64 GraphReader::bytesAvailable() const {
-    // Sound is made on demand: there is always another chunk.
-    return static_cast<qint64>(kChunk * frameBytes_) + QIODevice::bytesAvailable();
-}
-
-qint64 GraphReader::readData(char* data, qint64 maxSize) {
-    const std::size_t frames = static_cast<std::size_t>(std::max<qint64>(0, maxSize)) / frameBytes_;
-    std::size_t done = 0;
-    while (done < frames) {
-        const std::size_t n = std::min(kChunk, frames - done);
-        const float* mono = rendered_.data();
-        if (converter_.identity()) {
-            graph_->render(rendered_.data(), n);
-        } else {
-            graph_->render(rendered_.data(), converter_.inputFor(n));
-            converter_.convert(rendered_.data(), n, converted_.data());
-            mono = converted_.data();
-        }
-        encodeSamples(mono, n, channels_, encoding_, data + done * frameBytes_);
-        done += n;
+void GraphEncoder::encode(std::size_t frames, char* out) {
+    frames = std::min(frames, kChunk);
+    const float* mono = rendered_.data();
+    if (converter_.identity()) {
+        graph_->render(rendered_.data(), frames);
+    } else {
+        graph_->render(rendered_.data(), converter_.inputFor(frames));
+        converter_.convert(rendered_.data(), frames, converted_.data());
+        mono = converted_.data();
     }
-    return static_cast<qint64>(done * frameBytes_);
+    encodeSamples(mono, frames, channels_, encoding_, out);
 }
 
 AudioStream::AudioStream(std::atomic<AudioState>& state, std::function<void(const std::string&)> log)
@@ -96,27 +86,48 @@ bool AudioStream::start(const QAudioDevice& device, std::shared_ptr<AudioGraph> 
     sink_ = new QAudioSink(device, format, this);
     sink_->setBufferSize(format.bytesForDuration(static_cast<qint64>(kBufferSeconds * 1e6)));
     connect(sink_, &QAudioSink::stateChanged, this, &AudioStream::stateChanged);
-    reader_ = new GraphReader(std::move(graph), format.sampleRate(), format.channelCount(),
-                              encodingOf(format.sampleFormat()), this);
-    reader_->open(QIODevice::ReadOnly);
+    encoder_ = std::make_unique<GraphEncoder>(std::move(graph), format.sampleRate(), format.channelCount(),
+                                              encodingOf(format.sampleFormat()));
+    bytes_.resize(GraphEncoder::kChunk * encoder_->frameBytes());
     state_.store(AudioState::Running);
-    sink_->start(reader_);
-    if (sink_->error() != QAudio::NoError || sink_->state() == QAudio::StoppedState) {
+    device_ = sink_->start();
+    if (!device_ || sink_->error() != QAudio::NoError || sink_->state() == QAudio::StoppedState) {
         stop();
         return false;
     }
+    // Topped up by our own timer, as much as the device takes each time: a
+    // late tick is made up at the next one.
+    feeder_ = new QTimer(this);
+    feeder_->setTimerType(Qt::PreciseTimer);
+    connect(feeder_, &QTimer::timeout, this, &AudioStream::feed);
+    feeder_->start(kFeedMs);
+    feed();
     return true;
 }
 
+void AudioStream::feed() {
+    if (!device_ || state_.load() != AudioState::Running) return;
+    std::size_t frames =
+        static_cast<std::size_t>(std::max<qsizetype>(0, sink_->bytesFree())) / encoder_->frameBytes();
+    while (frames > 0) {
+        const std::size_t n = std::min(frames, GraphEncoder::kChunk);
+        encoder_->encode(n, bytes_.data());
+        device_->write(bytes_.data(), static_cast<qint64>(n * encoder_->frameBytes()));
+        frames -= n;
+    }
+}
+
 void AudioStream::stop() {
+    delete feeder_;
+    feeder_ = nullptr;
     if (sink_) {
         disconnect(sink_, nullptr, this, nullptr);
         sink_->stop();
         delete sink_;
         sink_ = nullptr;
     }
-    delete reader_;
-    reader_ = nullptr;
+    device_ = nullptr;
+    encoder_.reset();
     state_.store(AudioState::None);
 }
 
@@ -130,6 +141,7 @@ void AudioStream::resume() {
     if (!sink_ || state_.load() != AudioState::Suspended) return;
     sink_->resume();
     stateChanged(sink_->state());
+    feed();
 }
 
 void AudioStream::stateChanged(QAudio::State state) {

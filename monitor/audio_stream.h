@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QAudio>
-#include <QIODevice>
 #include <QObject>
 
 #include <atomic>
@@ -15,29 +14,25 @@
 
 class QAudioDevice;
 class QAudioSink;
+class QIODevice;
+class QTimer;
 
 namespace orv::monitor {
 
 class AudioGraph;
 
-// The bytes a sound device pulls: the graph rendered on demand, converted to
-// the device's rate, encoding and channels. Read on the audio thread only.
-class GraphReader final : public QIODevice {
-    Q_OBJECT
-
+// The graph rendered on demand and converted to a device's rate, sample
+// encoding and channels.
+class GraphEncoder {
   public:
-    GraphReader(std::shared_ptr<AudioGraph> graph, double deviceRate, int channels, SampleEncoding encoding,
-                QObject* parent = nullptr);
-    bool isSequential() const override { return true; }
-    qint64 bytesAvailable() const override;
+    GraphEncoder(std::shared_ptr<AudioGraph> graph, double deviceRate, int channels, SampleEncoding encoding);
+    std::size_t frameBytes() const { return frameBytes_; }
+    // Renders the next `frames` device frames (at most kChunk) into `out`.
+    void encode(std::size_t frames, char* out);
 
-  protected:
-    qint64 readData(char* data, qint64 maxSize) override;
-    qint64 writeData(const char*, qint64) override { return -1; }
+    static constexpr std::size_t kChunk = 1024;
 
   private:
-    static constexpr std::size_t kChunk = 1024;  // frames rendered at a time
-
     std::shared_ptr<AudioGraph> graph_;
     int channels_;
     SampleEncoding encoding_;
@@ -47,9 +42,9 @@ class GraphReader final : public QIODevice {
     std::vector<float> converted_;
 };
 
-// Lives on the audio thread: opens a sink on a device and feeds it from a
-// GraphReader, keeping about 60 ms buffered so that a slow UI frame never
-// reaches the speaker. Reports its state through a shared atomic.
+// Lives on the audio thread: opens a sink on a device and keeps its buffer
+// (about 80 ms) topped up from the graph every 10 ms, so that a slow UI frame
+// never reaches the speaker. Reports its state through a shared atomic.
 class AudioStream final : public QObject {
     Q_OBJECT
 
@@ -64,12 +59,16 @@ class AudioStream final : public QObject {
     void resume();
 
   private:
+    void feed();
     void stateChanged(QAudio::State state);
 
     std::atomic<AudioState>& state_;
     std::function<void(const std::string&)> log_;
     QAudioSink* sink_ = nullptr;
-    GraphReader* reader_ = nullptr;
+    QIODevice* device_ = nullptr;  // the sink's, written to
+    QTimer* feeder_ = nullptr;
+    std::unique_ptr<GraphEncoder> encoder_;
+    std::vector<char> bytes_;
 };
 
 }  // namespace orv::monitor
