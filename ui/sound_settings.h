@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/json.h"
+#include "monitor/core/audio_levels.h"
 
 namespace orv::storage {
 class KeyValueStore;
@@ -8,16 +9,8 @@ class KeyValueStore;
 
 namespace orv::ui {
 
-// Volumes of the sound channels, each 0..1.
-struct SoundVolumes {
-    double master = 0.9;
-    double alarm = 1;
-    double action = 1;
-    double ambient = 0.7;
-    double ecg = 1;
-    double voice = 1;
-    bool operator==(const SoundVolumes&) const = default;
-};
+// Volumes of the sound channels, each 0..1: the levels the sound engine plays at.
+using SoundVolumes = monitor::AudioLevels;
 
 // Sound and feedback preferences of the learner ("orv.settings.v1").
 struct SoundSettings {

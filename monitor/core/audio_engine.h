@@ -9,32 +9,11 @@
 
 #include "common/random_source.h"
 #include "monitor/core/audio_graph.h"
+#include "monitor/core/audio_levels.h"
 #include "monitor/core/audio_output.h"
 #include "monitor/core/audio_types.h"
 
 namespace orv::monitor {
-
-// Linear gains of the master and of each bus.
-struct AudioLevels {
-    double master = 0.9;
-    double alarm = 1;
-    double action = 1;
-    double ambient = 0.7;
-    double ecg = 1;
-    double voice = 1;
-
-    double bus(Bus bus) const;
-};
-
-// Levels to change; the others stay as they are.
-struct PartialLevels {
-    std::optional<double> master{};
-    std::optional<double> alarm{};
-    std::optional<double> action{};
-    std::optional<double> ambient{};
-    std::optional<double> ecg{};
-    std::optional<double> voice{};
-};
 
 // The tone primitive: a waveform from `from` Hz, gliding exponentially to
 // `to` Hz over the duration when given, in a short exponential envelope.
@@ -183,6 +162,14 @@ class AudioEngine {
     // Starts a loop rising from silence to `target` over `rise` seconds.
     VoiceId startLoop(VoiceSpec voice, double target, double rise);
     void fadeOut(VoiceId voice, double fade, double stopAfter);
+    // Room tone and paper: brown-like noise through a band-pass, faded in
+    // over 1 s to its level, out over 0.3 s.
+    struct NoiseLoop {
+        double hz;
+        double q;
+        double level;
+    };
+    void setNoiseLoop(VoiceId& voice, bool on, const NoiseLoop& loop);
     void stopChargeVoice(VoiceId voice);
     void alarmBurst(double at);
     void pumpAlarm();

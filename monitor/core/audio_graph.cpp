@@ -40,70 +40,43 @@ void AudioGraph::send(const Order& order) {
 }
 
 bool AudioGraph::play(const VoiceSpec& voice) {
-    Order order;
-    order.kind = Order::Kind::Play;
-    order.voice = voice;
-    if (orders_.push(order)) return true;
+    if (orders_.push({.kind = Order::Kind::Play, .voice = voice})) return true;
     ++refused_;
     if (voice.noise) noise_.release(voice.noiseSlot);
     return false;
 }
 
 void AudioGraph::ramp(VoiceId id, Param param, Automation::Kind kind, double value, double time) {
-    Order order;
-    order.kind = Order::Kind::Ramp;
-    order.target = id;
-    order.param = param;
-    order.ramp = kind;
-    order.value = value;
-    order.time = time;
-    send(order);
+    send({.kind = Order::Kind::Ramp,
+          .target = id,
+          .param = param,
+          .ramp = kind,
+          .time = time,
+          .value = value});
 }
 
 void AudioGraph::hold(VoiceId id, Param param, double time) {
-    Order order;
-    order.kind = Order::Kind::Hold;
-    order.target = id;
-    order.param = param;
-    order.time = time;
-    send(order);
+    send({.kind = Order::Kind::Hold, .target = id, .param = param, .time = time});
 }
 
 void AudioGraph::stop(VoiceId id, double time) {
-    Order order;
-    order.kind = Order::Kind::Stop;
-    order.target = id;
-    order.time = time;
-    send(order);
+    send({.kind = Order::Kind::Stop, .target = id, .time = time});
 }
 
 void AudioGraph::cancelGroup(VoiceGroup group, double after) {
-    Order order;
-    order.kind = Order::Kind::CancelGroup;
-    order.group = group;
-    order.time = after;
-    send(order);
+    send({.kind = Order::Kind::CancelGroup, .time = after, .group = group});
 }
 
 void AudioGraph::silence() {
-    Order order;
-    order.kind = Order::Kind::Silence;
-    send(order);
+    send({.kind = Order::Kind::Silence});
 }
 
 void AudioGraph::setBusLevel(Bus bus, double level) {
-    Order order;
-    order.kind = Order::Kind::BusLevel;
-    order.bus = bus;
-    order.value = level;
-    send(order);
+    send({.kind = Order::Kind::BusLevel, .value = level, .bus = bus});
 }
 
 void AudioGraph::setMaster(double level) {
-    Order order;
-    order.kind = Order::Kind::Master;
-    order.value = level;
-    send(order);
+    send({.kind = Order::Kind::Master, .value = level});
 }
 
 // --- Rendering ---

@@ -97,7 +97,7 @@ class AudioGraph {
     struct Order {
         enum class Kind : std::uint8_t { Play, Ramp, Hold, Stop, CancelGroup, Silence, BusLevel, Master };
         Kind kind = Kind::Play;
-        VoiceSpec voice;
+        VoiceSpec voice{};
         VoiceId target = 0;
         Param param = Param::Gain;
         Automation::Kind ramp = Automation::Kind::Set;

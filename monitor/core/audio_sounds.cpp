@@ -345,27 +345,18 @@ void AudioEngine::setVentHum(bool on) {
 }
 
 void AudioEngine::setRoomTone(bool on) {
-    if (on == roomTone()) return;
-    if (!on) {
-        fadeOut(room_, 0.3, 0.4);
-        room_ = 0;
-        return;
-    }
-    if (!ready()) return;
-    std::optional<VoiceSpec> v = noiseVoice(kLoopSeconds, true, LoopNoise::Brown);
-    if (!v) return;
-    v->bus = Bus::Ambient;
-    v->filter = FilterType::BandPass;
-    v->filterHz = 260;
-    v->filterQ = 0.7;
-    room_ = startLoop(*v, 0.016, 1);
+    setNoiseLoop(room_, on, {260, 0.7, 0.016});
 }
 
 void AudioEngine::setPaper(bool on) {
-    if (on == paper()) return;
+    setNoiseLoop(paper_, on, {5200, 0.9, 0.006});
+}
+
+void AudioEngine::setNoiseLoop(VoiceId& voice, bool on, const NoiseLoop& loop) {
+    if (on == (voice != 0)) return;
     if (!on) {
-        fadeOut(paper_, 0.3, 0.4);
-        paper_ = 0;
+        fadeOut(voice, 0.3, 0.4);
+        voice = 0;
         return;
     }
     if (!ready()) return;
@@ -373,9 +364,9 @@ void AudioEngine::setPaper(bool on) {
     if (!v) return;
     v->bus = Bus::Ambient;
     v->filter = FilterType::BandPass;
-    v->filterHz = 5200;
-    v->filterQ = 0.9;
-    paper_ = startLoop(*v, 0.006, 1);
+    v->filterHz = loop.hz;
+    v->filterQ = loop.q;
+    voice = startLoop(*v, loop.level, 1);
 }
 
 }  // namespace orv::monitor

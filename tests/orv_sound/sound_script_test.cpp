@@ -5,10 +5,9 @@
 
 #include <sys/wait.h>
 
-#include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -133,18 +132,19 @@ TEST(SoundScript, WavHoldsSixteenBitMonoThatSaturates) {
 
 #ifdef ORV_SOUND_PATH
 // The program: exit 2 and one line on stderr for a bad script, 0 otherwise.
+// Runs the program on `script`; its exit status and what it wrote on stderr.
 std::pair<int, std::string> runProgram(const std::string& script, const std::string& out) {
-    const auto path = std::filesystem::temp_directory_path() / "orv_sound_script.json";
-    std::ofstream(path) << script;
-    const std::string command =
-        std::string(ORV_SOUND_PATH) + " " + path.string() + " " + out + " 2>&1 >/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string err;
-    std::array<char, 256> buf{};
-    while (fgets(buf.data(), buf.size(), pipe))
-        err += buf.data();
-    const int status = pclose(pipe);
-    std::filesystem::remove(path);
+    const auto dir = std::filesystem::temp_directory_path();
+    const auto scriptPath = dir / "orv_sound_script.json";
+    const auto errPath = dir / "orv_sound_stderr.txt";
+    std::ofstream(scriptPath) << script;
+    const int status = std::system((std::string(ORV_SOUND_PATH) + " " + scriptPath.string() + " " + out +
+                                    " >/dev/null 2>" + errPath.string())
+                                       .c_str());
+    std::ifstream errFile(errPath);
+    const std::string err((std::istreambuf_iterator<char>(errFile)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(scriptPath);
+    std::filesystem::remove(errPath);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, err};
 }
 
