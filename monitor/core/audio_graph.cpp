@@ -20,6 +20,7 @@ AudioGraph::AudioGraph(double sampleRate) : rate_(sampleRate > 0 ? sampleRate : 
     // Built here, on the scheduling thread, so rendering only ever reads them.
     (void)Wavetables::shared();
     echo_.assign(static_cast<std::size_t>(std::ceil(kMaxEchoDelay * rate_)) + 1, 0.0f);
+    echoQuiet_ = echo_.size();
     echoDelay_ = static_cast<std::size_t>(std::llround(kEchoDelay * rate_));
 }
 
@@ -143,6 +144,7 @@ void AudioGraph::apply(const Order& order) {
                 if (v.used) finish(v);
             }
             std::fill(echo_.begin(), echo_.end(), 0.0f);
+            echoQuiet_ = echo_.size();
             return;
         case Order::Kind::BusLevel:
             levels_[indexOf(order.bus)] = order.value;
@@ -168,12 +170,19 @@ void AudioGraph::renderBlock(float* out, std::size_t n) {
         orders_.pop();
     }
     const std::int64_t blockStart = rendered_.load(std::memory_order_relaxed);
-    for (auto& bus : buses_)
-        std::fill(bus.begin(), bus.begin() + static_cast<std::ptrdiff_t>(n), 0.0f);
-    for (Voice& v : voices_) {
-        if (v.used) renderVoice(v, blockStart, n);
+    const bool voicing = std::any_of(voices_.begin(), voices_.end(), [](const Voice& v) { return v.used; });
+    if (!voicing && echoQuiet_ >= echo_.size()) {
+        // Most of a run is quiet between sounds; skip the per-sample mix.
+        std::fill(out, out + n, 0.0f);
+        echoWrite_ = (echoWrite_ + n) % echo_.size();
+    } else {
+        for (auto& bus : buses_)
+            std::fill(bus.begin(), bus.begin() + static_cast<std::ptrdiff_t>(n), 0.0f);
+        for (Voice& v : voices_) {
+            if (v.used) renderVoice(v, blockStart, n);
+        }
+        mix(out, n);
     }
-    mix(out, n);
     rendered_.store(blockStart + static_cast<std::int64_t>(n), std::memory_order_release);
 }
 
@@ -263,6 +272,7 @@ void AudioGraph::mix(float* out, std::size_t n) {
         float y = alarmLevel * (alarm[i] + static_cast<float>(kEchoFeedback) * echo_[readAt]);
         if (std::abs(y) < kEchoFloor) y = 0;
         echo_[echoWrite_] = y;
+        echoQuiet_ = y == 0 ? echoQuiet_ + 1 : 0;
         echoWrite_ = echoWrite_ + 1 == size ? 0 : echoWrite_ + 1;
         alarm[i] = y;
     }

@@ -144,6 +144,9 @@ class AudioGraph {
     std::vector<float> echo_;
     std::size_t echoWrite_ = 0;
     std::size_t echoDelay_ = 0;
+    // Samples since the echo last carried sound: once it has gone round
+    // its whole buffer silent, a block without voices is plain silence.
+    std::size_t echoQuiet_ = 0;
 };
 
 }  // namespace orv::monitor

@@ -171,6 +171,29 @@ TEST(AudioGraph, AlarmBusEchoesOnceAfterNinetyMillisecondsAtPointSixteen) {
         ASSERT_LT(std::abs(out[i]), 1e-6) << i;
 }
 
+// With no voice left, the echo still rings out its tail; once it has died
+// away the output is exact silence, and a new voice sounds as before.
+TEST(AudioGraph, EchoTailOutlivesItsVoice) {
+    AudioGraph g(kRate);
+    VoiceSpec burst = steadyTone(g, Waveform::Sine, 2200, Bus::Alarm);
+    burst.stop = 0.02;
+    g.play(burst);
+    const std::vector<float> first = render(g, 3.0);
+    const auto at = [](double t) { return static_cast<std::size_t>(std::llround(t * kRate)); };
+    ASSERT_EQ(g.voicesInUse(), 0u);
+    EXPECT_NEAR(first[at(0.09) + 5], 0.16 * first[5], 1e-6);
+    EXPECT_NEAR(first[at(0.18) + 5], 0.16 * 0.16 * first[5], 1e-6);
+    EXPECT_NE(first[at(1.8) + 5], 0.0f);  // fading, not cut
+    for (std::size_t i = at(2.7); i < first.size(); ++i)
+        ASSERT_EQ(first[i], 0.0f) << i;
+    VoiceSpec later = steadyTone(g, Waveform::Sine, 2200, Bus::Alarm);
+    later.start = g.now();
+    later.stop = g.now() + 0.02;
+    g.play(later);
+    const std::vector<float> again = render(g, 0.02);
+    EXPECT_NEAR(again[5], first[5], 1e-6);
+}
+
 TEST(AudioGraph, WithdrawsOnlyTheGroupsVoicesNotYetStarted) {
     AudioGraph g(kRate);
     VoiceSpec sounding = steadyTone(g, Waveform::Sine, 1000);

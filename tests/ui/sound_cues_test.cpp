@@ -101,13 +101,15 @@ void SoundCuesTest::cuesReachTheirOperations() {
     QVERIFY(!e.paper() && !e.roomTone());
     c.cue(SoundCue::ResumeFromBackground, 0);
     QCOMPARE(e.state(), monitor::AudioState::Running);
-    // The one-shot sounds each make a sound.
+    // The one-shot sounds each make a sound. Nothing else plays here, so
+    // anything above -54 dBFS is the cue; the breath, band-passed noise on
+    // the ambient bus, peaks near -41 dBFS.
     for (const SoundCue cue : {SoundCue::Shock, SoundCue::Interference, SoundCue::Thump, SoundCue::Tear,
                                SoundCue::IoSnap, SoundCue::ChargeReady, SoundCue::VentBreath}) {
         const double t = b.audio.time() + 1;
         c.cue(cue, 0);
         b.until(t);
-        QVERIFY2(b.peakFrom(t - 1) > 0.01, qPrintable(QString::number(static_cast<int>(cue))));
+        QVERIFY2(b.peakFrom(t - 1) > 0.002, qPrintable(QString::number(static_cast<int>(cue))));
     }
     c.cue(SoundCue::EcgBeep, kEcgBeepBeat);
     const double t = b.audio.time();
