@@ -33,6 +33,17 @@ void drainAndSnapshot(orv::CaseRun& run, size_t& drained) {
     benchmark::DoNotOptimize(snapshot);
 }
 
+// Times whole frames of a run left to itself from its current state.
+void timeFrames(benchmark::State& state, orv::CaseRun& run) {
+    run.events.clear();
+    size_t drained = 0;
+    for (auto _ : state) {
+        run.tick(kFrame);
+        drainAndSnapshot(run, drained);
+    }
+    benchmark::DoNotOptimize(drained);
+}
+
 void BM_Tick(benchmark::State& state) {
     const std::string rhythm(orv::content::rhythms()[static_cast<size_t>(state.range(0))].key);
     orv::CaseRun run = warmRun(rhythm);
@@ -117,13 +128,7 @@ void BM_BleedFrame(benchmark::State& state) {
     for (int i = 0; i < 600; ++i)
         run.tick(kFrame);
     if (!run.bleed.tourniquet || run.fluid.crystalMl == 0 || run.outcome) state.SkipWithError("setup failed");
-    run.events.clear();
-    size_t drained = 0;
-    for (auto _ : state) {
-        run.tick(kFrame);
-        drainAndSnapshot(run, drained);
-    }
-    benchmark::DoNotOptimize(drained);
+    timeFrames(state, run);
 }
 
 // A frame with renal replacement and ECMO running and a long ultrasound
@@ -137,13 +142,7 @@ void BM_FrameWithProcedures(benchmark::State& state) {
     run.startEcmo();
     for (int i = 0; i < 50; ++i)
         run.usFindings.push_back("eFAST：心包、腹腔未见明显积液");
-    run.events.clear();
-    size_t drained = 0;
-    for (auto _ : state) {
-        run.tick(kFrame);
-        drainAndSnapshot(run, drained);
-    }
-    benchmark::DoNotOptimize(drained);
+    timeFrames(state, run);
     state.SetLabel(run.crrtOn && run.ecmoOn ? "crrt+ecmo" : "support refused");
 }
 
