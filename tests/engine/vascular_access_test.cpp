@@ -164,6 +164,11 @@ TEST(CentralLine, HaematomaStartsAnUncontrolledNeckBleed) {
     EXPECT_EQ(run.bleed.site, "neck");
     EXPECT_TRUE(run.bleed.active);
     EXPECT_FALSE(run.bleed.tourniquet);
+    // Left alone, the neck bleeds out like any other uncontrolled bleed.
+    const double bleedingFrom = run.t;
+    test::advanceToOutcome(run, 60);
+    EXPECT_EQ(run.outcomeReason, "失血性休克");
+    EXPECT_NEAR(run.t - bleedingFrom, 40, 0.05);
 }
 
 TEST(CentralLine, ArterialPunctureLowersPressureNoFurtherThanTwenty) {
