@@ -88,11 +88,6 @@ constexpr std::array<DeteriorationRule, 16> kDeterioration{{
     {"Anaphylaxis", "PEA", 45},
 }};
 
-constexpr std::array<std::string_view, 11> kCauses{
-    "hypovolemia",   "hypoxia",   "acidosis", "hypokalemia",         "hyperkalemia",       "hypothermia",
-    "tensionPneumo", "tamponade", "toxins",   "thrombosisPulmonary", "thrombosisCoronary",
-};
-
 }  // namespace
 
 std::span<const RhythmInfo> rhythms() {
@@ -118,10 +113,6 @@ std::span<const DeteriorationRule> deteriorationRules() {
 }
 const DeteriorationRule* findDeterioration(std::string_view rhythm) {
     return findRow(kDeterioration, rhythm, &DeteriorationRule::from);
-}
-
-std::span<const std::string_view> causeKeys() {
-    return kCauses;
 }
 
 }  // namespace orv::content

@@ -46,7 +46,8 @@ const BaselineVitals& baselineOrSinus(std::string_view rhythm);
 std::span<const DeteriorationRule> deteriorationRules();
 const DeteriorationRule* findDeterioration(std::string_view rhythm);
 
-// The reversible-cause keys a case may name.
+// The reversible-cause keys a case may name, in the cause table's order
+// (content/case_vocab.h holds the table).
 std::span<const std::string_view> causeKeys();
 
 }  // namespace orv::content

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "content/case_def.h"
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -14,36 +16,17 @@ class CaseRun;
 // Message levels of notes, toasts and echoes: "info", "ok", "warn", "danger".
 using Level = std::string;
 
-// Starting vitals a case forces instead of drawing them.
-struct ForcedVitals {
-    std::optional<double> hr, sbp, dbp, spo2, rr, et, temp;
-};
-
-// A timed note a case plays at a run time.
-struct TimedNote {
-    double at = 0;
-    std::string msg;
-    Level kind = "info";
-};
+// The case records a run is built from.
+using ForcedVitals = content::CaseVitals;
+using content::BranchDef;
+using content::BranchOption;
+using content::TimedNote;
 
 // A bedside action a case performs by itself at a run time
 // ("pads", "cpr", "charge", "shock", "epi", "iv", "cardio").
 struct ScriptedAction {
     double at = 0;
     std::string action;
-};
-
-struct BranchOption {
-    std::string label;
-    std::string effect;  // "thrombolysis", "transfer", "surgery"; anything else is conservative
-    std::string note;
-};
-
-// A decision the case puts to the learner at a run time.
-struct BranchDef {
-    double at = 0;
-    std::string prompt;
-    std::vector<BranchOption> options;
 };
 
 // Everything a case may add to a new run; absent members take their defaults.
