@@ -2,8 +2,10 @@
 
 #include "common/clock.h"
 #include "common/number_text.h"
+#include "content/case_catalogue.h"
 #include "content/difficulties.h"
 #include "content/rhythms.h"
+#include "engine/case_start.h"
 #include "storage/game_slots.h"
 #include "storage/keys.h"
 #include "storage/store_access.h"
@@ -31,21 +33,14 @@ std::string difficultyLabel(const std::string& key) {
 
 }  // namespace
 
-Json patientToJson(const PatientInfo& patient) {
-    Json out = Json::object();
-    out["name"] = patient.name;
-    out["age"] = patient.age;
-    out["weight"] = patient.weight;
-    out["sex"] = patient.sex;
-    return out;
-}
-
 AppShell::AppShell(Deps deps, QObject* parent)
     : QObject(parent),
       frames_(deps.frames),
       wall_(deps.wall),
       store_(deps.store),
-      services_(std::move(deps.services)) {
+      services_(std::move(deps.services)),
+      ownRandom_(deps.random ? nullptr : std::make_unique<StdRandomSource>()),
+      random_(deps.random ? *deps.random : *ownRandom_) {
     // The screens always have a run and a snapshot to read; this one is never ticked.
     run_ = std::make_shared<CaseRun>("VF", "guided", kPlaceholderSeed);
     run_->wallClock = &wall_;
@@ -240,8 +235,11 @@ void AppShell::startFree(const std::string& rhythmKey, const std::string& diffic
     state_.tutorial = TutorialState{tutorial, idx, 0, false};
     if (tutorial && idx > 0) toast("继续教程：第 " + std::to_string(idx + 1) + " 步", "info");
 
-    state_.guidedSteps =
-        services_.guidedSteps ? services_.guidedSteps(state_.selectedCase, rhythmKey) : std::vector<Json>{};
+    state_.guidedSteps.clear();
+    if (services_.guidedSteps) {
+        state_.guidedSteps = services_.guidedSteps(state_.selectedCase ? *state_.selectedCase
+                                                                       : content::freeRhythmCase(rhythmKey));
+    }
     state_.guidedVisible = !tutorial && (difficulty == "guided" || difficulty == "demo");
 
     const std::string name = rhythmName(rhythmKey);
@@ -260,6 +258,58 @@ void AppShell::startFree(const std::string& rhythmKey, const std::string& diffic
         openTerm("vf");
     }
     if (services_.showShortcutHint) services_.showShortcutHint();
+}
+
+void AppShell::startCase(const content::CaseDef& caseDef, const std::string& difficulty) {
+    logCatalogueProblems();
+    if (!content::findRhythm(caseDef.rhythm)) {
+        toast("病例「" + caseDef.name + "」的心律 " + caseDef.rhythm + " 无法识别，未能开始", "warn");
+        return;
+    }
+    if (!content::findDifficulty(difficulty)) {
+        toast("难度 " + difficulty + " 无法识别，病例「" + caseDef.name + "」未能开始", "warn");
+        return;
+    }
+    const PatientInfo patient = drawPatient(caseDef, random_);
+    std::vector<double> totals;
+    for (const HistoryLine& line : progress().recentHistory(10))
+        totals.push_back(line.total);
+    const std::int64_t seed = epochMs() & 2147483647;
+    std::optional<CaseRun> run = startCaseRun(caseDef, difficulty, seed, patient, totals);
+    if (!run) return;
+
+    state_.patient = patient;
+    state_.selectedCase = caseDef;
+    state_.rhythmKey = caseDef.rhythm;
+    state_.difficulty = difficulty;
+    state_.scoringProfile = difficulty == "exam" ? "exam" : "teaching";
+    beginRun(std::make_shared<CaseRun>(std::move(*run)), true, false, true);
+
+    state_.guidedSteps = services_.guidedSteps ? services_.guidedSteps(caseDef) : std::vector<Json>{};
+    state_.guidedVisible = difficulty == "guided" || difficulty == "demo";
+
+    const std::string no = std::to_string(caseDef.no);
+    toast("病例 " + no + "：" + caseDef.name, "ok");
+    Json context = Json::object();
+    context["caseId"] = caseDef.id;
+    context["rhythm"] = caseDef.rhythm;
+    context["difficulty"] = difficulty;
+    context["cause"] = caseDef.cause ? Json(*caseDef.cause) : Json();
+    context["weight"] = patient.weight;
+    log("info", "game", "开局：" + no + ". " + caseDef.name + " · " + difficultyLabel(difficulty),
+        std::move(context));
+
+    openTerm("rosc");
+    if (services_.showShortcutHint) services_.showShortcutHint();
+}
+
+// A damaged record of the built-in catalogue is left out when the catalogue is
+// first read; the program log says which, once.
+void AppShell::logCatalogueProblems() {
+    if (catalogueChecked_) return;
+    catalogueChecked_ = true;
+    for (const std::string& problem : content::builtinCatalogue().problems)
+        log("error", "game", problem);
 }
 
 // --- Screens ---

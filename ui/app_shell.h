@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/random_source.h"
+#include "content/case_def.h"
 #include "engine/case_run.h"
 #include "engine/run_snapshot.h"
 #include "ui/frame_clock.h"
@@ -51,6 +53,8 @@ class AppShell : public QObject {
         const Clock& wall;
         storage::KeyValueStore& store;
         ShellServices services;
+        // Draws patients; a source of its own when none is given.
+        RandomSource* random = nullptr;
     };
 
     explicit AppShell(Deps deps, QObject* parent = nullptr);
@@ -77,6 +81,9 @@ class AppShell : public QObject {
 
     // --- Starting runs ---
     void startFree(const std::string& rhythmKey, const std::string& difficulty, bool tutorial = false);
+    // Starts a catalogue or user case with a newly drawn patient; a case whose
+    // rhythm is not a rhythm key only gets a warning and the run stays as it is.
+    void startCase(const content::CaseDef& caseDef, const std::string& difficulty);
 
     // --- Screens ---
     // Moves between the menu screens ("menu", "pick", "cases", "stats");
@@ -182,11 +189,14 @@ class AppShell : public QObject {
     void sound(SoundCue cue, double arg = 0);
     std::int64_t epochMs() const;
     std::string rhythmName(const std::string& key) const;
+    void logCatalogueProblems();
 
     FrameClock& frames_;
     const Clock& wall_;
     storage::KeyValueStore& store_;
     ShellServices services_;
+    std::unique_ptr<RandomSource> ownRandom_;
+    RandomSource& random_;
     MonitorHooks monitor_;
 
     ShellState state_;
@@ -199,6 +209,7 @@ class AppShell : public QObject {
     std::set<std::string> marks_;
 
     bool started_ = false;
+    bool catalogueChecked_ = false;
     bool visible_ = true;
     std::set<TimerId> timers_;
     TimerId toastTimer_ = 0;

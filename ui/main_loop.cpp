@@ -6,6 +6,7 @@
 #include "common/clock.h"
 #include "common/number_text.h"
 #include "common/rounding.h"
+#include "content/case_json.h"
 #include "content/rhythms.h"
 #include "storage/autosave.h"
 
@@ -149,7 +150,7 @@ void AppShell::autosaveStep(double now) {
     if (now - lastAutosaveAt_ <= kAutosaveMs) return;
     lastAutosaveAt_ = now;
     Json data = run_->toJSON();
-    storage::attachPatient(data, patientToJson(state_.patient));
+    storage::attachPatient(data, content::patientToJson(state_.patient));
     const std::string caseId = run_->caseId.empty() ? state_.rhythmKey : run_->caseId;
     storage::writeAutosave(store_, wall_, caseId, run_->t, data);
 }

@@ -10,7 +10,6 @@ struct SaveSlot;
 namespace orv::ui {
 
 class AppShell;
-struct SelectedCase;
 
 // The shell operations of the run modes and of saving, each named as the
 // operation it stands for. They are built with the result recording; until
@@ -18,7 +17,6 @@ struct SelectedCase;
 struct RunModes {
     std::function<void(AppShell&)> save;
     std::function<void(AppShell&, const storage::SaveSlot&)> loadSave;
-    std::function<void(AppShell&, const SelectedCase&, const std::string& difficulty)> startCase;
     std::function<void(AppShell&)> startDaily;
     std::function<void(AppShell&)> startTimed;
     std::function<void(AppShell&)> startEndless;

@@ -104,12 +104,10 @@ struct ShellServices {
     std::function<void(AppShell&)> recordResult;
 
     // Tutorial and guided steps: the tutorial's steps for a rhythm (the
-    // default list for an empty key), and the guided steps of the selected
-    // case, or of the free run's rhythm when no case is selected.
+    // default list for an empty key), and the guided steps of a case (a free
+    // run's stand-in case when no case is selected).
     std::function<std::vector<Json>(const std::string& rhythmKey)> tutorialSteps;
-    std::function<std::vector<Json>(const std::optional<SelectedCase>& selected,
-                                    const std::string& rhythmKey)>
-        guidedSteps;
+    std::function<std::vector<Json>(const content::CaseDef& caseDef)> guidedSteps;
     // Advances the running tutorial by dt and tests its current step.
     std::function<void(AppShell&, double dt)> tutorialFrame;
     // Places the tutorial highlight (true) or removes it (false).

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/json.h"
+#include "content/case_def.h"
 #include "engine/reports.h"
 #include "ui/display_flags.h"
 #include "ui/sound_settings.h"
@@ -13,14 +14,7 @@
 namespace orv::ui {
 
 // The patient shown in the top bar; the weight also sets weight-based doses.
-struct PatientInfo {
-    std::string name = "王建国";
-    int age = 67;
-    int weight = 71;  // kg
-    std::string sex = "男";
-};
-
-Json patientToJson(const PatientInfo& patient);
+using content::PatientInfo;
 
 struct EndlessState {
     int left = 3;  // lives
@@ -33,16 +27,6 @@ struct TutorialState {
     int idx = 0;
     double t = 0;  // seconds on the current step
     bool quizOk = false;
-};
-
-// The catalogue case being played. Only what the shell itself reads; the
-// case catalogue's own record takes its place once the catalogue exists.
-struct SelectedCase {
-    std::string id;
-    std::string no;
-    std::string name;
-    std::string rhythm;
-    bool pediatric = false;
 };
 
 struct ToastState {
@@ -66,7 +50,7 @@ struct ShellState {
     std::string screen = "menu";  // "menu", "pick", "cases", "stats", "game", "result"
     std::string rhythmKey = "VF";
     std::string difficulty = "guided";
-    std::optional<SelectedCase> selectedCase;
+    std::optional<content::CaseDef> selectedCase;  // none for a free run
     PatientInfo patient;
     double energy = 200;  // J
     std::string doseMode = "low";

@@ -91,7 +91,7 @@ class ShellHarness {
         s.recordResult = [this](AppShell&) { ++rec.recorded; };
         s.tutorialSteps = [this](const std::string&) { return rec.tutorialSteps; };
         if (customize) customize(s);
-        root = std::make_unique<ShellRoot>(AppShell::Deps{frames, wall, store, std::move(s)});
+        root = std::make_unique<ShellRoot>(AppShell::Deps{frames, wall, store, std::move(s), random.get()});
         root->resize(1280, 800);
         QObject::connect(&shell(), &AppShell::toastChanged, [this] {
             if (shell().state().toast) rec.toasts.push_back(shell().state().toast->msg);
@@ -124,6 +124,8 @@ class ShellHarness {
 
     // Set by `prepare`: changes the services before the shell is built.
     std::function<void(ShellServices&)> customize;
+    // Set by `prepare`: draws the patients of started cases (a random source when empty).
+    std::unique_ptr<RandomSource> random;
     ManualFrameClock frames;
     FixedClock wall{kWallStart};
     storage::MemoryStore store;

@@ -85,8 +85,9 @@ ResultCard::ResultCard(AppShell& shell, QWidget* parent) : QFrame(parent), shell
     connect(again_, &QPushButton::clicked, this, [this] {
         const ShellState& st = shell_.state();
         if (st.selectedCase) {
-            if (const auto& startCase = shell_.services().modes.startCase)
-                startCase(shell_, *st.selectedCase, st.difficulty);
+            // A copy: starting the case replaces the shell's selected case.
+            const content::CaseDef again = *st.selectedCase;
+            shell_.startCase(again, st.difficulty);
             return;
         }
         shell_.startFree(st.rhythmKey, st.difficulty);
@@ -355,7 +356,6 @@ void ResultCard::refreshFooter() {
     queue_->setText(QStringLiteral("继续队列（还剩 %1 例）").arg(st.queue.size()));
     queue_->setEnabled(static_cast<bool>(shell_.services().modes.nextInQueue));
     again_->setText(QStringLiteral("再来一局（%1）").arg(difficultyLabel(st.difficulty)));
-    again_->setEnabled(!st.selectedCase || static_cast<bool>(shell_.services().modes.startCase));
 }
 
 }  // namespace orv::ui
