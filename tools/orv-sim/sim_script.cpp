@@ -1,9 +1,12 @@
 #include "tools/orv-sim/sim_script.h"
 
+#include "common/random_source.h"
+#include "content/case_catalogue.h"
 #include "content/difficulties.h"
 #include "content/rhythms.h"
 #include "content/scenes.h"
 #include "engine/case_run.h"
+#include "engine/case_start.h"
 #include "tools/orv-sim/sim_ops.h"
 
 #include <set>
@@ -116,9 +119,18 @@ Json eventToJson(const RunEvent& e) {
     return j;
 }
 
+// The run a script starts from, and the patient drawn when it names a case.
+struct StartedRun {
+    CaseRun run;
+    std::optional<content::PatientInfo> patient;
+};
+
 class Player {
   public:
-    Player(CaseRun run, double dt) : run_(std::move(run)), dt_(dt) { drain(); }
+    Player(CaseRun run, std::optional<content::PatientInfo> patient, double dt)
+        : run_(std::move(run)), patient_(std::move(patient)), dt_(dt) {
+        drain();
+    }
 
     void playSteps(const Json& steps, const std::string& where) {
         if (!steps.is_array()) fail(where + ": \"steps\" must be a list");
@@ -137,6 +149,7 @@ class Player {
         out["events"] = events_;
         out["results"] = results_;
         out["log"] = log;
+        if (patient_) out["patient"] = content::patientToJson(*patient_);
         return out;
     }
 
@@ -198,6 +211,7 @@ class Player {
     }
 
     CaseRun run_;
+    std::optional<content::PatientInfo> patient_;
     double dt_;
     double simulated_ = 0;
     Json snapshots_ = Json::object();
@@ -205,8 +219,44 @@ class Player {
     Json results_ = Json::array();
 };
 
+std::vector<double> readTotals(const Json& script) {
+    const Json& totals = script["historyTotals"];
+    if (!totals.is_array()) fail("script: \"historyTotals\" must be a list of numbers, newest first");
+    std::vector<double> out;
+    for (const Json& total : totals) {
+        if (!total.is_number()) fail("script: \"historyTotals\" must be a list of numbers, newest first");
+        out.push_back(total.get<double>());
+    }
+    return out;
+}
+
+// A catalogue case, built as the shell builds it; the patient is drawn from a
+// plain source seeded with the script's seed.
+StartedRun buildCaseRun(const Json& script) {
+    const std::string where = "script";
+    for (const char* member : {"rhythm", "weightKg", "pediatric", "options", "record"}) {
+        if (script.contains(member)) {
+            fail(std::string("script: \"case\" sets the run up itself; drop \"") + member + "\"");
+        }
+    }
+    const std::string id = textMember(script, "case", "", where);
+    const content::CaseDef* caseDef = content::findCase(id);
+    if (!caseDef) fail("script: unknown case \"" + id + "\"");
+    const std::string difficulty = textMember(script, "difficulty", "standard", where);
+    if (!content::findDifficulty(difficulty)) fail("script: unknown difficulty \"" + difficulty + "\"");
+    const auto seed = static_cast<std::int64_t>(numberMember(script, "seed", 1, where));
+    const std::vector<double> totals =
+        script.contains("historyTotals") ? readTotals(script) : std::vector<double>{};
+    StdRandomSource random(static_cast<std::uint64_t>(seed));
+    const content::PatientInfo patient = drawPatient(*caseDef, random);
+    std::optional<CaseRun> run = startCaseRun(*caseDef, difficulty, seed, patient, totals);
+    if (!run) fail("script: case \"" + id + "\" cannot start a run");
+    return {std::move(*run), patient};
+}
+
 CaseRun buildRun(const Json& script) {
     const std::string where = "script";
+    if (script.contains("historyTotals")) fail("script: \"historyTotals\" needs \"case\"");
     if (script.contains("record")) {
         if (script.contains("rhythm") || script.contains("difficulty") || script.contains("seed")) {
             fail("script: give either \"record\" or \"rhythm\"/\"difficulty\"/\"seed\", not both");
@@ -239,11 +289,14 @@ CaseRun buildRun(const Json& script) {
 std::optional<Json> runScript(const Json& script, std::string& error) {
     try {
         if (!script.is_object()) fail("script: must be a JSON object");
-        requireOnly(script,
-                    {"rhythm", "difficulty", "seed", "weightKg", "pediatric", "options", "record", "caseId",
-                     "examLimit", "tutorialGuarantee", "energy", "dt", "steps"},
-                    "script");
-        CaseRun run = buildRun(script);
+        requireOnly(
+            script,
+            {"case", "historyTotals", "rhythm", "difficulty", "seed", "weightKg", "pediatric", "options",
+             "record", "caseId", "examLimit", "tutorialGuarantee", "energy", "dt", "steps"},
+            "script");
+        StartedRun started =
+            script.contains("case") ? buildCaseRun(script) : StartedRun{buildRun(script), {}};
+        CaseRun& run = started.run;
         const std::string where = "script";
         run.caseId = textMember(script, "caseId", run.caseId, where);
         run.examLimit = numberMember(script, "examLimit", run.examLimit, where);
@@ -251,7 +304,7 @@ std::optional<Json> runScript(const Json& script, std::string& error) {
         if (script.contains("energy")) run.setEnergy(numberMember(script, "energy", 200, where));
         const double dt = numberMember(script, "dt", kDefaultDt, where);
         if (!(dt > 0 && dt <= kMaxDt)) fail("script: \"dt\" must be above 0 and at most 0.08");
-        Player player(std::move(run), dt);
+        Player player(std::move(run), std::move(started.patient), dt);
         if (script.contains("steps")) player.playSteps(script["steps"], "step");
         return player.output();
     } catch (const ScriptError& e) {
