@@ -2,22 +2,14 @@
 // with the drawn patient in the output.
 #include "tools/orv-sim/sim_script.h"
 
+#include "sim_fixture.h"
+
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <array>
-#include <cstdio>
 #include <string>
 
 namespace orv::sim {
 namespace {
-
-Json run(const Json& script) {
-    std::string error;
-    auto out = runScript(script, error);
-    EXPECT_TRUE(out.has_value()) << error;
-    return out.value_or(Json());
-}
 
 TEST(CaseScript, BuildsTheCaseRunWithItsSceneIdAndPatient) {
     const Json out = run(Json::parse(R"({"case": "stemi", "steps": [{"snapshot": "start"}, {"tick": 31}]})"));
@@ -85,16 +77,9 @@ TEST(CaseScript, MisusedCaseMembersGiveOneClearLine) {
 
 // The worked example in the scripts folder runs through the program itself.
 TEST(CaseScript, TheWorkedExampleRunsThroughTheProgram) {
-    const std::string command = std::string(ORV_SIM_PATH) + " " + ORV_SIM_SCRIPTS + "/case_stemi.json 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string text;
-    std::array<char, 4096> buf{};
-    while (fgets(buf.data(), buf.size(), pipe))
-        text += buf.data();
-    const int status = pclose(pipe);
-    ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_EQ(WEXITSTATUS(status), 0) << text;
+    const auto [status, text] =
+        runCommand(std::string(ORV_SIM_PATH) + " " + ORV_SIM_SCRIPTS + "/case_stemi.json 2>&1");
+    ASSERT_EQ(status, 0) << text;
     const auto out = parseJson(text);
     ASSERT_TRUE(out.has_value()) << text.substr(0, 200);
     EXPECT_EQ((*out)["record"]["caseId"], "stemi");

@@ -1,10 +1,9 @@
 #include "tools/orv-sim/sim_script.h"
 
+#include "sim_fixture.h"
+
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -19,13 +18,6 @@ Json loadScript(const std::string& name) {
     auto j = parseJson(text.str());
     EXPECT_TRUE(j.has_value()) << name;
     return j.value_or(Json());
-}
-
-Json run(const Json& script) {
-    std::string error;
-    auto out = runScript(script, error);
-    EXPECT_TRUE(out.has_value()) << error;
-    return out.value_or(Json());
 }
 
 TEST(SimScript, AStandardVfRunWithoutHelpDiesOfBrainDeathNear111Seconds) {
@@ -240,14 +232,7 @@ TEST(SimScript, LabAndReportOpsTakeNoArguments) {
 std::pair<int, std::string> runProgram(const std::string& scriptText) {
     const std::string path = ::testing::TempDir() + "orv_sim_script.json";
     std::ofstream(path) << scriptText;
-    const std::string command = std::string(ORV_SIM_PATH) + " " + path + " 2>&1 >/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string err;
-    std::array<char, 256> buf{};
-    while (fgets(buf.data(), buf.size(), pipe))
-        err += buf.data();
-    const int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, err};
+    return runCommand(std::string(ORV_SIM_PATH) + " " + path + " 2>&1 >/dev/null");
 }
 
 TEST(SimProgram, ExitsTwoWithOneLineOnBadInputAndZeroOnSuccess) {
