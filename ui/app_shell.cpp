@@ -1,5 +1,6 @@
 #include "ui/app_shell.h"
 
+#include "assessment/post_care.h"
 #include "common/clock.h"
 #include "common/number_text.h"
 #include "content/case_catalogue.h"
@@ -485,6 +486,13 @@ void AppShell::setMark(const std::string& mark, bool on) {
 void AppShell::setMonitorHooks(MonitorHooks hooks) {
     monitor_ = std::move(hooks);
     if (monitor_.displayModes) monitor_.displayModes(state_.a11y.reduceMotion, state_.a11y.colorBlind);
+}
+
+// --- Result card ---
+
+void AppShell::setPostCare(const std::vector<std::string>& ids) {
+    state_.postCare = assessment::knownPostCare(ids);
+    emit postCareChanged();
 }
 
 // --- Helpers ---

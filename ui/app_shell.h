@@ -16,6 +16,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace orv {
 class Clock;
@@ -146,6 +147,11 @@ class AppShell : public QObject {
     // The window changed size: the tutorial highlight follows its target.
     void windowResized();
 
+    // --- Result card ---
+    // The post-resuscitation checklist reports its ticked items, in tick
+    // order; unknown ids and repeats are dropped. Every start empties the list.
+    void setPostCare(const std::vector<std::string>& ids);
+
     // One pass of the main loop; the frame clock calls it once per refresh.
     void frame(double nowMs);
 
@@ -162,6 +168,8 @@ class AppShell : public QObject {
     void audioStateChanged();
     // A frame of the main loop has run (after its steps).
     void frameDone();
+    // The ticked post-resuscitation care items changed.
+    void postCareChanged();
 
   private:
     // One-shot timer on the frame clock, released with the shell.

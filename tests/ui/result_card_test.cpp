@@ -10,24 +10,6 @@ using namespace orv::ui::testing;
 
 namespace {
 
-// Plays a run to its end on the game screen; the result screen opens. The
-// mistakes the run finds only at its end are taken as already made, so that a
-// test's own mistakes are the run's only ones.
-void finishRun(ShellHarness& h, const std::string& rhythm, const std::string& difficulty,
-               const std::string& outcome, const std::function<void(CaseRun&)>& before = {}) {
-    h.root->show();
-    h.shell().startFree(rhythm, difficulty);
-    h.shell().closeAllOverlays();
-    h.runFrames(30);
-    for (const char* id :
-         {"co_no_oxygen", "op_atropine_under", "pregnant_no_tilt", "delayed_shock", "no_ventilation"})
-        h.run().once.insert(id);
-    if (before) before(h.run());
-    h.run().finish(outcome, outcome == "rosc" ? "自主循环恢复" : "脑死亡不可逆");
-    h.frame();
-    QCOMPARE(currentPage(h), QStringLiteral("resultScreen"));
-}
-
 QStringList labelTexts(ShellHarness& h, const char* name) {
     return texts(page(h, "result")->findChildren<QLabel*>(name));
 }

@@ -8,11 +8,14 @@
 #include "ui/progress_source.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTest>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -62,6 +65,38 @@ inline QStringList texts(const QList<QLabel*>& labels) {
     for (const QLabel* l : labels)
         out << l->text();
     return out;
+}
+
+#ifdef ORV_STYLE_SHEET
+// Styles the application with its own style sheet, or with none when `on` is false.
+inline bool useAppStyleSheet(bool on = true) {
+    if (!on) {
+        qApp->setStyleSheet({});
+        return true;
+    }
+    QFile sheet(QStringLiteral(ORV_STYLE_SHEET));
+    if (!sheet.open(QIODevice::ReadOnly)) return false;
+    qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+    return true;
+}
+#endif
+
+// Plays a run to its end on the game screen; the result screen opens. The
+// mistakes the run finds only at its end are taken as already made, so that a
+// test's own mistakes are the run's only ones.
+inline void finishRun(ShellHarness& h, const std::string& rhythm, const std::string& difficulty,
+                      const std::string& outcome, const std::function<void(CaseRun&)>& before = {}) {
+    h.root->show();
+    h.shell().startFree(rhythm, difficulty);
+    h.shell().closeAllOverlays();
+    h.runFrames(30);
+    for (const char* id :
+         {"co_no_oxygen", "op_atropine_under", "pregnant_no_tilt", "delayed_shock", "no_ventilation"})
+        h.run().once.insert(id);
+    if (before) before(h.run());
+    h.run().finish(outcome, outcome == "rosc" ? "自主循环恢复" : "脑死亡不可逆");
+    h.frame();
+    QCOMPARE(currentPage(h), QStringLiteral("resultScreen"));
 }
 
 // A learner's record with fixed answers; unset members answer "not known".

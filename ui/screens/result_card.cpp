@@ -1,11 +1,14 @@
 #include "ui/screens/result_card.h"
 
+#include "assessment/post_care.h"
 #include "common/rounding.h"
 #include "content/difficulties.h"
+#include "content/post_care.h"
 #include "content/rhythms.h"
 #include "ui/app_shell.h"
 #include "ui/screens/flow_layout.h"
 #include "ui/screens/page_parts.h"
+#include "ui/screens/post_care_panel.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -81,6 +84,7 @@ ResultCard::ResultCard(AppShell& shell, QWidget* parent) : QFrame(parent), shell
     connect(queue_, &QPushButton::clicked, this, [this] {
         if (const auto& next = shell_.services().modes.nextInQueue) next(shell_);
     });
+    connect(&shell_, &AppShell::postCareChanged, this, &ResultCard::refreshPostCareDone);
     connect(menu_, &QPushButton::clicked, this, [this] { shell_.showScreen("menu"); });
     connect(again_, &QPushButton::clicked, this, [this] {
         const ShellState& st = shell_.state();
@@ -96,6 +100,8 @@ ResultCard::ResultCard(AppShell& shell, QWidget* parent) : QFrame(parent), shell
 
 void ResultCard::rebuild() {
     delete body_;
+    postCare_ = nullptr;
+    postCareDone_ = nullptr;
     body_ = new QWidget();
     body_->setObjectName("resultBody");
     column_ = new QVBoxLayout(body_);
@@ -115,7 +121,9 @@ void ResultCard::rebuild() {
     if (score) addScore(*score);
     addMistakes();
     if (score) addGaps(*score);
-    addRoscNotes();
+    addPostCarePanel();
+    addRoscFactors();
+    addPostCareDone();
     addReplayButtons();
     addLog();
     column_->addStretch(1);
@@ -283,21 +291,54 @@ void ResultCard::addGaps(const ScoreView& score) {
     }
 }
 
-void ResultCard::addRoscNotes() {
+void ResultCard::setPanelCap(int px) {
+    panelCap_ = px;
+    if (postCare_) postCare_->setCap(px);
+}
+
+void ResultCard::addPostCarePanel() {
+    const assessment::PostCarePanelKind kind = assessment::postCarePanelKind(shell_.run().outcome);
+    if (kind == assessment::PostCarePanelKind::None) return;
+    postCare_ = new PostCarePanel(shell_, kind, body_);
+    if (panelCap_ > 0) postCare_->setCap(panelCap_);
+    connect(postCare_, &PostCarePanel::contentResized, this, &ResultCard::contentResized);
+    column_->addWidget(postCare_);
+}
+
+void ResultCard::addRoscFactors() {
     const CaseRun& run = shell_.run();
-    if (!run.lastRoscFactors.empty()) {
-        QStringList factors;
-        for (const std::string& f : run.lastRoscFactors)
-            factors << qtext(f);
-        auto* line = makeLabel(QStringLiteral("转归因素（B24）：") + factors.join(QStringLiteral("；")),
-                               "roscFactors", body_);
-        line->setWordWrap(true);
-        column_->addWidget(line);
-    }
-    const std::size_t done = shell_.state().postCare.size();
-    if (run.outcome == "rosc" && done > 0)
-        column_->addWidget(
-            makeLabel(QStringLiteral("复苏后处理已完成 %1 项").arg(done), "postCareDone", body_));
+    if (run.lastRoscFactors.empty()) return;
+    QStringList factors;
+    for (const std::string& f : run.lastRoscFactors)
+        factors << qtext(f);
+    auto* line = makeLabel(QStringLiteral("转归因素（B24）：") + factors.join(QStringLiteral("；")),
+                           "roscFactors", body_);
+    line->setWordWrap(true);
+    column_->addWidget(line);
+}
+
+void ResultCard::addPostCareDone() {
+    // Only ROSC can have the line; it is there hidden until an item is ticked.
+    if (assessment::postCarePanelKind(shell_.run().outcome) != assessment::PostCarePanelKind::Care) return;
+    // Sized once for its longest text and left empty, not hidden, while no item
+    // is ticked, so that a tick changes only its words: a line that changed
+    // size or showed up would lay the whole card out again.
+    std::vector<std::string> all;
+    for (const content::PostCareItem& item : content::postCareItems())
+        all.emplace_back(item.id);
+    postCareDone_ =
+        makeLabel(qtext(*assessment::postCareDoneLine(shell_.run().outcome, all)), "postCareDone", body_);
+    postCareDone_->ensurePolished();
+    postCareDone_->setFixedSize(postCareDone_->sizeHint());
+    column_->addWidget(postCareDone_);
+    refreshPostCareDone();
+}
+
+void ResultCard::refreshPostCareDone() {
+    if (!postCareDone_) return;
+    const std::optional<std::string> line =
+        assessment::postCareDoneLine(shell_.run().outcome, shell_.state().postCare);
+    postCareDone_->setText(line ? qtext(*line) : QString());
 }
 
 void ResultCard::addReplayButtons() {

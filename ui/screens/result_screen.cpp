@@ -15,6 +15,8 @@ namespace {
 constexpr int kCardMaxWidth = 680;
 constexpr double kCardWidthShare = 0.92;
 constexpr double kCardHeightShare = 0.88;
+// The post-resuscitation panel's share of the window height.
+constexpr double kPanelHeightShare = 0.34;
 
 }  // namespace
 
@@ -27,6 +29,7 @@ ResultScreen::ResultScreen(AppShell& shell, QWidget* parent) : ScreenPage(shell,
     card_ = new ResultCard(shell_, dim_);
     skip->setTarget(card_);
     skip->raise();
+    connect(card_, &ResultCard::contentResized, this, &ResultScreen::placeCard);
 }
 
 void ResultScreen::entered(QWidget* previous) {
@@ -43,6 +46,7 @@ void ResultScreen::resizeEvent(QResizeEvent* event) {
 
 void ResultScreen::placeCard() {
     dim_->setGeometry(rect());
+    card_->setPanelCap(static_cast<int>(window()->height() * kPanelHeightShare));
     const int w = std::min(kCardMaxWidth, static_cast<int>(width() * kCardWidthShare));
     const int maxH = static_cast<int>(height() * kCardHeightShare);
     const int h = std::min(maxH, card_->preferredHeight(w));
