@@ -2,6 +2,7 @@
 
 #include "screen_probe.h"
 
+#include "ui/screens/log_lines.h"
 #include "ui/screens/result_card.h"
 
 using namespace orv;
@@ -26,6 +27,7 @@ class ResultCardTest : public QObject {
     void mistakesUseTheCatalogue();
     void scoreFromTheRecord();
     void roscFactorsAndLog();
+    void logLinesWrapAndTakeTheirKindsColour();
     void buttonsLeadOn();
     void cardFitsTheScreen();
 };
@@ -136,12 +138,55 @@ void ResultCardTest::roscFactorsAndLog() {
     });
     QCOMPARE(label(h, "result", "roscFactors")->text(),
              QStringLiteral("转归因素（B24）：基础 34%；按压质量 0%"));
-    const QStringList lines = labelTexts(h, "logText");
-    QCOMPARE(lines.size(), 40);
-    QCOMPARE(lines.last(), QString::fromStdString(h.run().log.back().msg));
-    QCOMPARE(page(h, "result")->findChildren<QLabel*>("logText").last()->property("tone").toString(),
-             QString::fromStdString(h.run().log.back().kind));
-    QCOMPARE(labelTexts(h, "logTime").last(), QStringLiteral("0:00"));
+    auto* log = page(h, "result")->findChild<LogLines*>("resultLog");
+    QVERIFY(log);
+    const std::vector<LogLines::Line>& lines = log->lines();
+    QCOMPARE(lines.size(), std::size_t(40));
+    QCOMPARE(lines.back().text, QString::fromStdString(h.run().log.back().msg));
+    QCOMPARE(lines.back().tone, QStringLiteral("warn"));
+    QCOMPARE(lines.back().time, QStringLiteral("0:00"));
+    QCOMPARE(lines.front().text, QString::fromStdString(h.run().log[h.run().log.size() - 40].msg));
+}
+
+void ResultCardTest::logLinesWrapAndTakeTheirKindsColour() {
+    // The colours come from the application's style sheet, for this test only.
+    QVERIFY(useAppStyleSheet());
+    const std::unique_ptr<void, void (*)(void*)> unstyle(qApp, [](void*) { useAppStyleSheet(false); });
+    ShellHarness h;
+    const std::string longLine(60, 'x');
+    finishRun(h, "VF", "standard", "death", [&](CaseRun& r) {
+        r.log.clear();
+        r.note("胸外按压开始", "info");
+        r.note(longLine + " " + longLine + " " + longLine, "danger");
+        r.note("已除颤 200 J", "ok");
+    });
+    auto* log = page(h, "result")->findChild<LogLines*>("resultLog");
+    QVERIFY(log);
+    // A narrower log wraps its long line onto more rows; three entries never fit in less than three.
+    const int rowHeight = QFontMetrics(log->font()).height();
+    QVERIFY(log->heightForWidth(300) > log->heightForWidth(600));
+    QVERIFY(log->heightForWidth(600) >= 3 * rowHeight);
+    QCOMPARE(log->height(), log->heightForWidth(log->width()));
+
+    const struct {
+        const char* tone;
+        const char* colour;
+    } tones[] = {{"info", "#9db8c7"}, {"ok", "#7ff0b4"}, {"warn", "#ffe9b0"}, {"danger", "#ffc2c9"}};
+    for (const auto& t : tones)
+        QCOMPARE(log->toneColor(QString::fromLatin1(t.tone)), QColor(t.colour));
+    // What it paints: each line in its kind's colour, the times dim.
+    const QImage shot = log->grab().toImage();
+    const auto count = [&shot](const QColor& c) {
+        int n = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                n += (shot.pixel(x, y) & 0xffffff) == (c.rgb() & 0xffffff);
+        return n;
+    };
+    QVERIFY(count(QColor("#ffc2c9")) > 20);
+    QVERIFY(count(QColor("#7ff0b4")) > 20);
+    QVERIFY(count(QColor("#4d6577")) > 20);
+    QCOMPARE(count(QColor("#ffe9b0")), 0);
 }
 
 void ResultCardTest::buttonsLeadOn() {

@@ -7,6 +7,7 @@
 #include "content/rhythms.h"
 #include "ui/app_shell.h"
 #include "ui/screens/flow_layout.h"
+#include "ui/screens/log_lines.h"
 #include "ui/screens/page_parts.h"
 #include "ui/screens/post_care_panel.h"
 
@@ -369,25 +370,13 @@ void ResultCard::addReplayButtons() {
 void ResultCard::addLog() {
     const auto& log = shell_.run().log;
     if (log.empty()) return;
-    auto* list = new QFrame(body_);
-    list->setObjectName("resultLog");
-    auto* rows = new QVBoxLayout(list);
-    rows->setContentsMargins(10, 8, 10, 8);
-    rows->setSpacing(2);
+    std::vector<LogLines::Line> lines;
     const std::size_t first = log.size() > kLogLines ? log.size() - kLogLines : 0;
-    for (std::size_t i = first; i < log.size(); ++i) {
-        const LogEntry& entry = log[i];
-        auto* line = new QHBoxLayout();
-        line->setSpacing(10);
-        auto* at = makeLabel(minuteClock(entry.t), "logTime", list);
-        at->setFixedWidth(44);
-        auto* msg = makeLabel(qtext(entry.msg), "logText", list);
-        msg->setWordWrap(true);
-        msg->setProperty("tone", qtext(entry.kind));
-        line->addWidget(at, 0, Qt::AlignTop);
-        line->addWidget(msg, 1);
-        rows->addLayout(line);
-    }
+    for (std::size_t i = first; i < log.size(); ++i)
+        lines.push_back({minuteClock(log[i].t), qtext(log[i].msg), qtext(log[i].kind)});
+    auto* list = new LogLines(std::move(lines), body_);
+    list->setObjectName("resultLog");
+    list->setContentsMargins(10, 8, 10, 8);
     column_->addWidget(list);
 }
 
