@@ -103,6 +103,87 @@ TEST(SimScript, HaemorrhageOpsCheckTheirArguments) {
     EXPECT_EQ(ok["results"][0]["result"], 8);
 }
 
+TEST(SimScript, AbandonedRunOffersTheFamilyExercise) {
+    const Json out = run(loadScript("vf_abandon_family_talk.json"));
+    EXPECT_EQ(out["final"]["outcome"], "death");
+    ASSERT_EQ(out["results"].size(), 2u);
+    const Json& panel = out["results"][0]["result"];
+    EXPECT_EQ(out["results"][0]["op"], "postCare");
+    EXPECT_EQ(panel["kind"], "death");
+    ASSERT_EQ(panel["criteria"].size(), 4u);
+    EXPECT_EQ(panel["criteria"][1], "心电监护呈直线（至少 2 个导联、持续 2 分钟以上）");
+    ASSERT_EQ(panel["choices"].size(), 3u);
+    EXPECT_EQ(panel["choices"][0]["key"], "empathy");
+    EXPECT_EQ(panel["choices"][2]["button"], "「情况还在观察，稍后再说。」（回避）");
+    EXPECT_TRUE(panel["doneLine"].is_null());
+    EXPECT_FALSE(panel.contains("items"));
+    EXPECT_EQ(out["results"][1]["result"], Json({{"key", "blunt"},
+                                                 {"feedback",
+                                                  "不推荐。直接说「人死了」缺乏缓冲，家属易出现强烈应激；应先"
+                                                  "确认身份、用清晰但不冰冷的语言告知。"}}));
+}
+
+// A saved run whose record ends with `outcome`, to restore with `steps`.
+Json restoredWithOutcome(const Json& outcome, const Json& steps) {
+    Json record = run(Json::parse(R"({"rhythm":"VF","steps":[{"tick":5}]})"))["record"];
+    record["outcome"] = outcome;
+    return {{"record", record}, {"steps", steps}};
+}
+
+TEST(SimScript, CareChecklistTicksLiveBesideTheRun) {
+    const Json out = run(restoredWithOutcome("rosc", Json::parse(R"([
+        {"op":"postCare"}, {"op":"togglePostCare","args":["ttm"]}, {"op":"togglePostCare","args":["icu"]},
+        {"op":"togglePostCare","args":["ttm"]}, {"op":"postCare"}])")));
+    const Json& results = out["results"];
+    ASSERT_EQ(results.size(), 5u);
+    const Json& first = results[0]["result"];
+    EXPECT_EQ(first["kind"], "care");
+    ASSERT_EQ(first["items"].size(), 7u);
+    EXPECT_EQ(first["items"][0], Json({{"id", "ttm"},
+                                       {"text", "目标温度管理（TTM）32–36 ℃，持续至少 24 小时"},
+                                       {"hint", "不要用冰水快速降温到 32 ℃ 以下"},
+                                       {"ticked", false}}));
+    EXPECT_EQ(first["summary"], "已完成 0/7 项。");
+    EXPECT_TRUE(first["doneLine"].is_null());
+    EXPECT_FALSE(first.contains("choices"));
+
+    const struct {
+        Json ticked;
+        const char* summary;
+        const char* doneLine;
+    } toggles[] = {
+        {{"ttm"}, "已完成 1/7 项。", "复苏后处理已完成 1 项"},
+        {{"ttm", "icu"}, "已完成 2/7 项。", "复苏后处理已完成 2 项"},
+        {{"icu"}, "已完成 1/7 项。", "复苏后处理已完成 1 项"},
+    };
+    for (std::size_t i = 0; i < std::size(toggles); ++i) {
+        const Json& r = results[i + 1]["result"];
+        EXPECT_EQ(r["ticked"], toggles[i].ticked) << i;
+        EXPECT_EQ(r["summary"], toggles[i].summary) << i;
+        EXPECT_EQ(r["doneLine"], toggles[i].doneLine) << i;
+    }
+    const Json& last = results[4]["result"];
+    EXPECT_EQ(last["items"][0]["ticked"], false);
+    EXPECT_EQ(last["items"][6]["ticked"], true);
+    // The panel reads the run and leaves it as it was.
+    const Json untouched = run(restoredWithOutcome("rosc", Json::array()));
+    EXPECT_EQ(out["record"], untouched["record"]);
+
+    std::string error;
+    EXPECT_FALSE(
+        runScript(restoredWithOutcome("rosc", Json::parse(R"([{"op":"togglePostCare","args":["TTM"]}])")),
+                  error)
+            .has_value());
+    EXPECT_EQ(error, "step 1: op \"togglePostCare\": unknown care item \"TTM\"");
+}
+
+TEST(SimScript, RunsWithoutAPanelOutcomeShowNone) {
+    for (const Json& outcome : {Json(nullptr), Json("rosc?"), Json("")}) {
+        const Json out = run(restoredWithOutcome(outcome, Json::parse(R"([{"op":"postCare"}])")));
+        EXPECT_EQ(out["results"][0]["result"], Json({{"kind", "none"}, {"doneLine", nullptr}})) << outcome;
+    }
+}
+
 TEST(SimScript, MalformedScriptsGiveOneClearLine) {
     const struct {
         const char* script;
@@ -130,6 +211,20 @@ TEST(SimScript, MalformedScriptsGiveOneClearLine) {
         {R"({"record":{},"rhythm":"VF"})",
          "script: give either \"record\" or \"rhythm\"/\"difficulty\"/\"seed\", not both"},
         {R"({"rhythm":"VF","options":{"vitals":{"hr":"fast"}}})", "options.vitals: \"hr\" must be a number"},
+        {R"({"rhythm":"VF","steps":[{"op":"postCare","args":["care"]}]})",
+         "step 1: op \"postCare\": takes at most 0 arguments"},
+        {R"({"rhythm":"VF","steps":[{"op":"togglePostCare","args":["ttm"]}]})",
+         "step 1: op \"togglePostCare\": the care checklist shows only after ROSC"},
+        {R"({"rhythm":"VF","steps":[{"op":"abandon"},{"op":"togglePostCare","args":["ttm"]}]})",
+         "step 2: op \"togglePostCare\": the care checklist shows only after ROSC"},
+        {R"({"rhythm":"VF","steps":[{"op":"togglePostCare"}]})",
+         "step 1: op \"togglePostCare\": argument 1 must be a string"},
+        {R"({"rhythm":"VF","steps":[{"op":"familyChoice","args":["blunt"]}]})",
+         "step 1: op \"familyChoice\": the family exercise shows only after a death"},
+        {R"({"rhythm":"VF","steps":[{"op":"abandon"},{"op":"familyChoice","args":["shrug"]}]})",
+         "step 2: op \"familyChoice\": unknown family choice \"shrug\""},
+        {R"({"rhythm":"VF","steps":[{"op":"abandon"},{"op":"familyChoice","args":["blunt","avoid"]}]})",
+         "step 2: op \"familyChoice\": takes at most 1 argument"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -236,7 +331,8 @@ std::pair<int, std::string> runProgram(const std::string& scriptText) {
 }
 
 TEST(SimProgram, ExitsTwoWithOneLineOnBadInputAndZeroOnSuccess) {
-    for (const char* bad : {"{not json", R"({"rhythm":"VF","steps":[{"op":"fly"}]})", ""}) {
+    for (const char* bad : {"{not json", R"({"rhythm":"VF","steps":[{"op":"fly"}]})", "",
+                            R"({"rhythm":"VF","steps":[{"op":"familyChoice","args":["blunt"]}]})"}) {
         const auto [status, err] = runProgram(bad);
         EXPECT_EQ(status, 2) << bad;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;

@@ -1,10 +1,13 @@
 #include "tools/orv-sim/sim_ops.h"
 
+#include "assessment/post_care.h"
 #include "content/airway.h"
 #include "content/haemorrhage.h"
+#include "content/post_care.h"
 #include "content/procedures.h"
 #include "engine/report_json.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -58,6 +61,21 @@ class Args {
     const Json& args_;
     std::string& error_;
 };
+
+// Reads the script's arguments for op `name` and runs `call` on them; an
+// argument that does not check gives false and the reason in `error`.
+template <typename Call>
+bool withArgs(const std::string& name, const Json& args, std::string& error, Call call) {
+    static const Json kNoArgs = Json::array();
+    std::string argError;
+    Args reader(args.is_null() ? kNoArgs : args, argError);
+    call(reader);
+    if (!argError.empty()) {
+        error = "op \"" + name + "\": " + argError;
+        return false;
+    }
+    return true;
+}
 
 using Op = std::function<void(CaseRun&, Args&, Json&)>;
 
@@ -417,7 +435,91 @@ const std::map<std::string, Op>& ops() {
     return table;
 }
 
+// --- The result card's teaching panel ---
+
+using assessment::PostCarePanelKind;
+using DriverOp = std::function<void(const CaseRun&, DriverState&, Args&, Json&)>;
+
+Json doneLineJson(const CaseRun& run, const DriverState& state) {
+    const auto line = assessment::postCareDoneLine(run.outcome, state.postCare);
+    return line ? Json(*line) : Json(nullptr);
+}
+
+Json postCarePanelJson(const CaseRun& run, const DriverState& state) {
+    const PostCarePanelKind kind = assessment::postCarePanelKind(run.outcome);
+    Json out{{"kind", assessment::postCarePanelKindName(kind)}};
+    if (kind == PostCarePanelKind::Care) {
+        Json items = Json::array();
+        for (const content::PostCareItem& item : content::postCareItems()) {
+            const bool ticked =
+                std::find(state.postCare.begin(), state.postCare.end(), item.id) != state.postCare.end();
+            items.push_back({{"id", item.id}, {"text", item.text}, {"hint", item.hint}, {"ticked", ticked}});
+        }
+        out["items"] = items;
+        out["summary"] = assessment::postCareSummary(state.postCare);
+    } else if (kind == PostCarePanelKind::Death) {
+        Json criteria = Json::array();
+        for (std::string_view c : content::deathCriteria())
+            criteria.push_back(c);
+        Json choices = Json::array();
+        for (const content::FamilyChoice& c : content::familyChoices())
+            choices.push_back({{"key", c.key}, {"button", c.button}});
+        out["criteria"] = criteria;
+        out["choices"] = choices;
+    }
+    out["doneLine"] = doneLineJson(run, state);
+    return out;
+}
+
+const std::map<std::string, DriverOp>& driverOps() {
+    static const std::map<std::string, DriverOp> table = {
+        {"postCare",
+         [](const CaseRun& r, DriverState& s, Args& a, Json& out) {
+             if (a.ok(0)) out = postCarePanelJson(r, s);
+         }},
+        {"togglePostCare",
+         [](const CaseRun& r, DriverState& s, Args& a, Json& out) {
+             const std::string id = a.text(0);
+             if (!a.ok(1)) return;
+             if (assessment::postCarePanelKind(r.outcome) != PostCarePanelKind::Care) {
+                 return a.reject("the care checklist shows only after ROSC");
+             }
+             if (!content::findPostCareItem(id)) return a.reject("unknown care item \"" + id + "\"");
+             s.postCare = assessment::knownPostCare(assessment::togglePostCare(s.postCare, id));
+             out = {{"ticked", s.postCare},
+                    {"summary", assessment::postCareSummary(s.postCare)},
+                    {"doneLine", doneLineJson(r, s)}};
+         }},
+        {"familyChoice",
+         [](const CaseRun& r, DriverState&, Args& a, Json& out) {
+             const std::string key = a.text(0);
+             if (!a.ok(1)) return;
+             if (assessment::postCarePanelKind(r.outcome) != PostCarePanelKind::Death) {
+                 return a.reject("the family exercise shows only after a death");
+             }
+             const auto feedback = assessment::familyFeedback(key);
+             if (!feedback) return a.reject("unknown family choice \"" + key + "\"");
+             out = {{"key", key}, {"feedback", *feedback}};
+         }},
+    };
+    return table;
+}
+
 }  // namespace
+
+bool isDriverOp(const std::string& name) {
+    return driverOps().count(name) > 0;
+}
+
+bool callDriverOp(const CaseRun& run, DriverState& state, const std::string& name, const Json& args,
+                  Json& result, std::string& error) {
+    const auto it = driverOps().find(name);
+    if (it == driverOps().end()) {
+        error = "unknown op \"" + name + "\"";
+        return false;
+    }
+    return withArgs(name, args, error, [&](Args& a) { it->second(run, state, a, result); });
+}
 
 bool callOp(CaseRun& run, const std::string& name, const Json& args, Json& result, std::string& error) {
     const auto& table = ops();
@@ -426,15 +528,7 @@ bool callOp(CaseRun& run, const std::string& name, const Json& args, Json& resul
         error = "unknown op \"" + name + "\"";
         return false;
     }
-    static const Json kNoArgs = Json::array();
-    std::string argError;
-    Args reader(args.is_null() ? kNoArgs : args, argError);
-    it->second(run, reader, result);
-    if (!argError.empty()) {
-        error = "op \"" + name + "\": " + argError;
-        return false;
-    }
-    return true;
+    return withArgs(name, args, error, [&](Args& a) { it->second(run, a, result); });
 }
 
 }  // namespace orv::sim

@@ -174,7 +174,9 @@ class Player {
                 if (k > 0) advance(every, dt_, where);
                 Json result;
                 std::string error;
-                if (!callOp(run_, name, args, result, error)) fail(where + ": " + error);
+                const bool called = isDriverOp(name) ? callDriverOp(run_, driver_, name, args, result, error)
+                                                     : callOp(run_, name, args, result, error);
+                if (!called) fail(where + ": " + error);
                 if (!result.is_null()) results_.push_back({{"t", run_.t}, {"op", name}, {"result", result}});
                 drain();
             }
@@ -212,6 +214,7 @@ class Player {
 
     CaseRun run_;
     std::optional<content::PatientInfo> patient_;
+    DriverState driver_;
     double dt_;
     double simulated_ = 0;
     Json snapshots_ = Json::object();
